@@ -64,3 +64,36 @@ function(baton_bench name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   baton_warnings(${name})
 endfunction()
+
+# The game layers (data, vehicles, race, menus, live, stunts) are peers above
+# the engine. Each folder's CMakeLists.txt only declares its library with
+# baton_library; once every folder is added, baton_wire_layers links each game
+# library to every engine library that exists and to its peers, so a folder
+# never has to know which of its neighbours already has sources.
+set(BATON_ENGINE_LIBS engine engine_net engine_physics engine_vehicle engine_input engine_render
+    engine_assets engine_ui engine_app engine_audio)
+set(BATON_GAME_LIBS baton_data baton_vehicles baton_race baton_menus baton_live baton_stunts)
+
+function(baton_wire_layers)
+  foreach(game IN LISTS BATON_GAME_LIBS)
+    if(NOT TARGET ${game})
+      continue()
+    endif()
+    foreach(lib IN LISTS BATON_ENGINE_LIBS BATON_GAME_LIBS)
+      if(TARGET ${lib} AND NOT lib STREQUAL game)
+        target_link_libraries(${game} PUBLIC ${lib})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The game libraries that exist, for executables and suites that use the whole game.
+function(baton_existing_game_libs out)
+  set(libs)
+  foreach(lib IN LISTS BATON_GAME_LIBS)
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
