@@ -1,0 +1,188 @@
+#include "server/EnetServer.h"
+
+#include "platform/core/Log.h"
+#include "server/MetricsHttp.h"
+#include "server/ServerCore.h"
+#include "server/Transport.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <unordered_map>
+
+namespace server {
+
+using namespace engine::net;
+
+namespace {
+
+// Events handled per tick before the loop moves on to housekeeping and flush,
+// so a flood cannot starve the other peers' outgoing traffic.
+constexpr int kMaxEventsPerTick = 20000;
+
+enet_uint32 FlagsOf(Channel channel)
+{
+    return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+}
+
+std::string AddressText(const ENetAddress& address)
+{
+    char ip[64] = "?";
+    enet_address_get_host_ip(&address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+class EnetTransport final : public Transport {
+public:
+    explicit EnetTransport(Metrics& m) : metrics(m) {}
+
+    void Send(ConnId to, Channel channel, const Bytes& bytes) override { SendToMany({to}, channel, bytes); }
+
+    void SendToMany(const std::vector<ConnId>& to, Channel channel, const Bytes& bytes) override
+    {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), FlagsOf(channel));
+        if (!packet) return;
+        for (ConnId id : to) {
+            ENetPeer* peer = Find(id);
+            if (!peer || enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) continue;
+            metrics.totals.messagesOut++;
+            metrics.totals.bytesOut += bytes.size();
+        }
+        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    }
+
+    void Close(ConnId id) override
+    {
+        if (ENetPeer* peer = Find(id)) enet_peer_disconnect_later(peer, 0);
+    }
+
+    ConnId Add(ENetPeer* peer)
+    {
+        const ConnId id = nextId++;
+        peers[id] = peer;
+        peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        return id;
+    }
+
+    static ConnId IdOf(const ENetPeer* peer) { return static_cast<ConnId>(reinterpret_cast<uintptr_t>(peer->data)); }
+    void Remove(ConnId id) { peers.erase(id); }
+
+private:
+    ENetPeer* Find(ConnId id) const
+    {
+        const auto it = peers.find(id);
+        return it == peers.end() ? nullptr : it->second;
+    }
+
+    Metrics& metrics;
+    std::unordered_map<ConnId, ENetPeer*> peers;
+    ConnId nextId = 1;
+};
+
+} // namespace
+
+struct EnetServer::Impl {
+    explicit Impl(ServerConfig c) : config(c), transport(metrics), core(std::move(c), transport, metrics) {}
+    ~Impl()
+    {
+        if (host) enet_host_destroy(host);
+        enet_deinitialize();
+    }
+
+    int64_t NowMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    void Handle(const ENetEvent& event)
+    {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            core.OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            const ConnId id = EnetTransport::IdOf(event.peer);
+            core.OnDisconnect(id, NowMs());
+            transport.Remove(id);
+            event.peer->data = nullptr;
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+            core.OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+
+    ServerConfig config;
+    Metrics metrics;
+    EnetTransport transport;
+    ServerCore core;
+    MetricsHttp http;
+    ENetHost* host = nullptr;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+EnetServer::EnetServer(ServerConfig config) : impl(std::make_unique<Impl>(std::move(config))) {}
+
+EnetServer::~EnetServer() = default;
+
+bool EnetServer::Start()
+{
+    const ServerConfig& c = impl->config;
+    if (enet_initialize() != 0) {
+        engine::log::Error("server: cannot initialise ENet");
+        return false;
+    }
+    ENetAddress address{};
+    address.port = c.port;
+    if (enet_address_set_host_ip(&address, c.bindAddress.c_str()) != 0) {
+        engine::log::Error("server: bad bind address {}", c.bindAddress);
+        return false;
+    }
+    impl->host = enet_host_create(&address, size_t(c.maxConnections), kChannelCount, 0, 0);
+    if (!impl->host) {
+        engine::log::Error("server: cannot bind {}:{}", c.bindAddress, c.port);
+        return false;
+    }
+    if (c.metricsPort != 0 && !impl->http.Listen(c.metricsPort)) return false;
+    engine::log::Info("server: listening on {}:{}{}", c.bindAddress, Port(),
+                      c.metricsPort ? fmt::format(", metrics on 127.0.0.1:{}", impl->http.Port()) : "");
+    return true;
+}
+
+uint16_t EnetServer::Port() const
+{
+    ENetAddress bound{};
+    if (!impl->host || enet_socket_get_address(impl->host->socket, &bound) != 0) return 0;
+    return bound.port;
+}
+
+void EnetServer::RunOneTick()
+{
+    ENetEvent event;
+    int result = enet_host_service(impl->host, &event, enet_uint32(impl->config.tickMs));
+    for (int handled = 0; result > 0;) {
+        impl->Handle(event);
+        if (++handled >= kMaxEventsPerTick) break;
+        result = enet_host_service(impl->host, &event, 0);
+    }
+    if (result < 0) engine::log::Error("server: socket error while servicing");
+    const int64_t now = impl->NowMs();
+    impl->core.Tick(now);
+    impl->http.Poll([this] { return impl->metrics.Text(); }, now);
+    enet_host_flush(impl->host);
+}
+
+void EnetServer::Run()
+{
+    while (!stopping) RunOneTick();
+}
+
+const Metrics& EnetServer::GetMetrics() const
+{
+    return impl->metrics;
+}
+
+} // namespace server

@@ -1,0 +1,39 @@
+#pragma once
+// Counters of one room server. Totals only grow; the per-second figures are
+// the difference over the last whole second, refreshed by Roll().
+
+#include <cstdint>
+#include <string>
+
+namespace server {
+
+struct MetricsTotals {
+    uint64_t messagesIn = 0;
+    uint64_t messagesOut = 0; ///< one per recipient
+    uint64_t bytesIn = 0;
+    uint64_t bytesOut = 0;    ///< one message's size per recipient
+    uint64_t rejections = 0;  ///< refused connections and refused operations
+    uint64_t malformed = 0;   ///< messages that did not decode or were too large
+    uint64_t rateLimited = 0; ///< messages dropped by the per-connection rate limit
+    uint64_t closedConnections = 0; ///< connections the server closed for misbehaving
+};
+
+class Metrics {
+public:
+    MetricsTotals totals;
+    int rooms = 0;
+    int players = 0;     ///< active players in rooms
+    int connections = 0;
+
+    /// Recomputes the per-second rates when at least a second has passed since the last roll.
+    void Roll(int64_t nowMs);
+    /// The plain-text page: one "name value" line per counter.
+    std::string Text() const;
+
+private:
+    MetricsTotals atLastRoll;
+    MetricsTotals perSecond;
+    int64_t lastRollMs = 0;
+};
+
+} // namespace server

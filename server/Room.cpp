@@ -1,0 +1,177 @@
+#include "server/Room.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace server {
+
+using namespace engine::net;
+
+Room::Room(std::string name_, std::string gameVersion_, RoomOptions options_, Transport& transport_)
+    : name(std::move(name_)), gameVersion(std::move(gameVersion_)), options(std::move(options_)),
+      transport(transport_)
+{
+}
+
+int Room::ActivePlayerCount() const
+{
+    return static_cast<int>(std::count_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); }));
+}
+
+bool Room::MatchesLobbyProperties(const PropertyTable& expected) const
+{
+    for (const auto& [key, value] : expected) {
+        const bool listed = std::find(options.lobbyKeys.begin(), options.lobbyKeys.end(), key) != options.lobbyKeys.end();
+        if (!listed) return false;
+        const auto it = options.customProperties.find(key);
+        if (it == options.customProperties.end() || !(it->second == value)) return false;
+    }
+    return true;
+}
+
+RoomInfo Room::Info() const
+{
+    RoomInfo info{name, {}, PlayerCount(), options.maxPlayers};
+    for (const std::string& key : options.lobbyKeys) {
+        const auto it = options.customProperties.find(key);
+        if (it != options.customProperties.end()) info.lobbyProperties[key] = it->second;
+    }
+    return info;
+}
+
+RoomPlayer* Room::FindPlayer(int32_t actorNumber)
+{
+    auto it = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.actorNumber == actorNumber; });
+    return it == players.end() ? nullptr : &*it;
+}
+
+RoomObject* Room::FindObject(int32_t viewId)
+{
+    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.viewId == viewId; });
+    return it == objects.end() ? nullptr : &*it;
+}
+
+int Room::ObjectCountOf(int32_t actorNumber) const
+{
+    return static_cast<int>(
+        std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return o.ownerActorNumber == actorNumber; }));
+}
+
+PlayerInfo Room::InfoOf(const RoomPlayer& player) const
+{
+    return {player.actorNumber, options.publishUserId ? player.userId : std::string(), player.properties,
+            !player.IsActive()};
+}
+
+int32_t Room::Join(ConnId connection, const std::string& userId, bool created)
+{
+    const int32_t actor = nextActorNumber++;
+    players.push_back({actor, connection, userId, {}, 0});
+    emptySinceMs = 0;
+    if (ActivePlayerCount() == 1) masterActorNumber = actor;
+
+    JoinedRoom joined{name, created, actor, masterActorNumber, options, {}};
+    for (const RoomPlayer& p : players) joined.players.push_back(InfoOf(p));
+    transport.Send(connection, Channel::Reliable, Encode(joined));
+    for (const RoomObject& o : objects) transport.Send(connection, Channel::Reliable, o.creation);
+    Broadcast(Encode(PlayerJoined{InfoOf(players.back())}), Channel::Reliable, connection);
+    return actor;
+}
+
+void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs)
+{
+    RoomPlayer* player = FindPlayer(actorNumber);
+    if (!player) return;
+    const bool wasMaster = actorNumber == masterActorNumber;
+    if (inactive && options.playerTtlMs > 0) {
+        player->connection = 0;
+        player->inactiveUntilMs = nowMs + options.playerTtlMs;
+        Broadcast(Encode(PlayerLeft{actorNumber, true}), Channel::Reliable);
+    } else {
+        RemovePlayer(actorNumber, nowMs);
+    }
+    if (wasMaster) ChooseMaster();
+}
+
+void Room::RemovePlayer(int32_t actorNumber, int64_t nowMs)
+{
+    std::vector<int32_t> owned;
+    for (const RoomObject& o : objects)
+        if (o.ownerActorNumber == actorNumber) owned.push_back(o.viewId);
+    for (int32_t viewId : owned) Destroy(viewId);
+    std::erase_if(players, [&](const auto& p) { return p.actorNumber == actorNumber; });
+    Broadcast(Encode(PlayerLeft{actorNumber, false}), Channel::Reliable);
+    if (players.empty()) emptySinceMs = std::max<int64_t>(nowMs, 1);
+}
+
+void Room::ExpireInactive(int64_t nowMs)
+{
+    std::vector<int32_t> expired;
+    for (const RoomPlayer& p : players)
+        if (!p.IsActive() && p.inactiveUntilMs <= nowMs) expired.push_back(p.actorNumber);
+    for (int32_t actor : expired) {
+        engine::log::Info("room {}: inactive player {} expired", name, actor);
+        RemovePlayer(actor, nowMs);
+    }
+}
+
+// The master is the remaining active player with the lowest actor number.
+void Room::ChooseMaster()
+{
+    const auto it = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); });
+    const int32_t next = it == players.end() ? 0 : it->actorNumber;
+    if (next == masterActorNumber) return;
+    masterActorNumber = next;
+    if (next == 0) return;
+    engine::log::Info("room {}: master switched to {}", name, next);
+    Broadcast(Encode(MasterChanged{next}), Channel::Reliable);
+}
+
+void Room::SetRoomProperties(const PropertyTable& changed)
+{
+    MergeProperties(options.customProperties, changed);
+    Broadcast(Encode(RoomPropsChanged{changed}), Channel::Reliable);
+}
+
+void Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed)
+{
+    MergeProperties(player.properties, changed);
+    Broadcast(Encode(PlayerPropsChanged{player.actorNumber, changed}), Channel::Reliable);
+}
+
+void Room::Close()
+{
+    options.isOpen = false;
+}
+
+void Room::Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs)
+{
+    Instantiated created{nextViewId++,     owner,                   std::move(request.model), request.position,
+                         request.rotation, std::move(request.data), nowMs};
+    objects.push_back({created.viewId, owner, Encode(created)});
+    Broadcast(objects.back().creation, Channel::Reliable);
+}
+
+void Room::Destroy(int32_t viewId)
+{
+    std::erase_if(objects, [&](const auto& o) { return o.viewId == viewId; });
+    Broadcast(Encode(Destroyed{viewId}), Channel::Reliable);
+}
+
+std::vector<ConnId> Room::Recipients(ConnId except) const
+{
+    std::vector<ConnId> to;
+    to.reserve(players.size());
+    for (const RoomPlayer& p : players)
+        if (p.IsActive() && p.connection != except) to.push_back(p.connection);
+    return to;
+}
+
+void Room::Broadcast(const Bytes& bytes, Channel channel, ConnId except)
+{
+    const std::vector<ConnId> to = Recipients(except);
+    if (!to.empty()) transport.SendToMany(to, channel, bytes);
+}
+
+} // namespace server

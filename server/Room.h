@@ -1,0 +1,94 @@
+#pragma once
+// One room of the service: its options and properties, its players in join
+// order, its master client and the networked objects whose creations are
+// cached for players who join later. The room checks nothing about who may do
+// what (ServerCore does); it keeps its own state consistent and tells its
+// players about every change through the Transport.
+
+#include "platform/net/protocol/Messages.h"
+#include "server/Transport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct RoomPlayer {
+    int32_t actorNumber = 0;
+    ConnId connection = 0;       ///< 0 while inactive
+    std::string userId;
+    engine::net::PropertyTable properties;
+    int64_t inactiveUntilMs = 0; ///< server ms; meaningful while connection == 0
+    bool IsActive() const { return connection != 0; }
+};
+
+struct RoomObject {
+    int32_t viewId = 0;
+    int32_t ownerActorNumber = 0;
+    engine::net::Bytes creation; ///< the encoded Instantiated message, replayed to late joiners
+};
+
+class Room {
+public:
+    Room(std::string name, std::string gameVersion, engine::net::RoomOptions options, Transport& transport);
+
+    const std::string& Name() const { return name; }
+    const std::string& GameVersion() const { return gameVersion; }
+    const engine::net::RoomOptions& Options() const { return options; }
+    int32_t MasterActorNumber() const { return masterActorNumber; }
+    const std::vector<RoomPlayer>& Players() const { return players; }
+    int PlayerCount() const { return static_cast<int>(players.size()); }
+    int ActivePlayerCount() const;
+    bool IsFull() const { return PlayerCount() >= options.maxPlayers; }
+    /// Open and visible, so the lobby lists it and random joins may pick it.
+    bool IsListed() const { return options.isOpen && options.isVisible; }
+    /// Whether every expected key is lobby-listed here with an equal value.
+    bool MatchesLobbyProperties(const engine::net::PropertyTable& expected) const;
+    engine::net::RoomInfo Info() const;
+
+    RoomPlayer* FindPlayer(int32_t actorNumber);
+    RoomObject* FindObject(int32_t viewId);
+    int ObjectCountOf(int32_t actorNumber) const;
+
+    /// Adds an active player and sends him the room, then the cached objects;
+    /// the others hear of him afterwards. Returns his actor number.
+    int32_t Join(ConnId connection, const std::string& userId, bool created);
+    /// Removes the player (and his objects) or, when `inactive` and the room
+    /// keeps players, keeps him listed until `nowMs` + the player time-to-live.
+    void Leave(int32_t actorNumber, bool inactive, int64_t nowMs);
+    /// Removes inactive players whose time-to-live has ended.
+    void ExpireInactive(int64_t nowMs);
+
+    void SetRoomProperties(const engine::net::PropertyTable& changed);
+    void SetPlayerProperties(RoomPlayer& player, const engine::net::PropertyTable& changed);
+    void Close();
+    /// Creates an object owned by `owner`, cached, announced to every player.
+    void Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs);
+    void Destroy(int32_t viewId);
+
+    /// Every active player's connection, except `except` (0: none).
+    std::vector<ConnId> Recipients(ConnId except = 0) const;
+    void Broadcast(const engine::net::Bytes& bytes, engine::net::Channel channel, ConnId except = 0);
+
+    /// Server ms since when the room has had no players at all; 0 while it has some.
+    int64_t EmptySinceMs() const { return emptySinceMs; }
+
+private:
+    engine::net::PlayerInfo InfoOf(const RoomPlayer& player) const;
+    void RemovePlayer(int32_t actorNumber, int64_t nowMs);
+    void ChooseMaster();
+
+    std::string name;
+    std::string gameVersion;
+    engine::net::RoomOptions options;
+    Transport& transport;
+    std::vector<RoomPlayer> players; // join order = actor number order
+    std::vector<RoomObject> objects; // creation order
+    int32_t nextActorNumber = 1;
+    int32_t nextViewId = 1;
+    int32_t masterActorNumber = 0;
+    int64_t emptySinceMs = 0;
+};
+
+} // namespace server
