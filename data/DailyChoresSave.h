@@ -1,12 +1,13 @@
 #pragma once
 /// Progress of one chore (a daily chore or a sale-popup chore) as the profile stores it.
+#include "data/DailyChoresTypes.h"
 
 namespace baton {
 
 class DailyChoresSave {
 public:
-    /// Kind of chore, a DailyChoresTypes value.
-    int choreType = 0;
+    /// Kind of chore, stored as its integer value.
+    DailyChoresTypes choreType = DailyChoresTypes::CollectFlags;
     /// The reward has been taken.
     bool isClaimed = false;
     /// Progress so far, in the chore kind's own unit (flags, metres, drift points, logins...).

@@ -27,6 +27,8 @@ public:
         v("stringDateAsTicks", stringDateAsTicks);
         v("chores", chores);
     }
+    /// Logs a stored date that is not a tick count (it then reads as tick 0).
+    void OnAfterDeserialize() const;
 
 private:
     std::string stringDateAsTicks = "0";
