@@ -20,9 +20,9 @@ public:
 
     float Scale() const { return scale; }
     float Alpha() const { return alpha; }
-    /// Multiplies the alpha of everything drawn until the matching PopAlpha.
-    void PushAlpha(float factor);
-    void PopAlpha(float factor);
+    /// Multiplies the alpha of everything drawn until RestoreAlpha; returns the alpha before.
+    float PushAlpha(float factor);
+    void RestoreAlpha(float previous) { alpha = previous; }
 
     /// A filled rectangle, rounded with `radius` reference px.
     void FillRect(const Rect& rect, Color color, float radius = 0.0f) const;

@@ -28,7 +28,8 @@ public:
     void SetPanelSpacing(float value) { panelSpacing = value; }
     void SetLooping(bool value) { looping = value; }
     bool Looping() const { return looping; }
-    /// Speed below which the list settles on the nearest panel, screen px per second.
+    /// Speed below which the list settles on the nearest panel, screen px per second; 0 turns
+    /// the settling off (a spin that sets the velocity every frame and snaps itself).
     void SetSnapSpeed(float value) { snapSpeed = value; }
 
     /// Number of visible panels.

@@ -8,6 +8,7 @@
 // SetTextWithoutNotify changes it silently. OnEndEdit is raised with the text
 // when an edit ends. Line breaks and control characters are never accepted;
 // the character limit (in code points, 0 = none) cuts typed and set text.
+// Hiding the field (or destroying it) while focused ends the edit.
 
 #include "platform/core/Event.h"
 #include "platform/ui/Widget.h"
@@ -37,14 +38,14 @@ public:
     void SetFontSize(float size) { fontSize = size; }
     void SetInteractable(bool value) { interactable = value; }
     bool Interactable() const override { return interactable; }
-    bool IsFocused() const { return focused; }
+    /// True while the field has keyboard focus.
+    bool IsFocused() const;
 
     void HandleClick(const PointerEvent&) override;
     bool Focusable() const override { return true; }
     void HandleText(std::string_view utf8) override;
     void HandleKey(Key key) override;
     void HandleFocusLost() override;
-    void OnDisable() override;
     void Draw(DrawContext& ctx) const override;
 
 private:
@@ -57,7 +58,6 @@ private:
     int characterLimit = 0;
     float fontSize = 32.0f;
     bool interactable = true;
-    bool focused = false;
 };
 
 }  // namespace engine::ui

@@ -120,6 +120,10 @@ public:
     /// Called after this widget's rectangle is computed and before its children's.
     virtual void BeforeChildrenLayout() {}
 
+    /// A hidden or destroyed widget drops its presses and focus (overrides call the base).
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
     glm::vec2 anchorMin{0.0f, 0.0f};
     glm::vec2 anchorMax{0.0f, 0.0f};
