@@ -23,3 +23,5 @@ find_package(msgpack-cxx QUIET)
 find_package(pugixml QUIET)
 find_package(glm REQUIRED)
 pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+# EGL: windowless OpenGL ES contexts for off-screen tests, benchmarks and tools.
+pkg_check_modules(EGL IMPORTED_TARGET egl)
