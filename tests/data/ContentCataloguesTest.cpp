@@ -1,0 +1,214 @@
+#include "data/ContentCatalogues.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "data/CatalogueFile.h"
+#include "platform/core/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace baton {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST(ContentCataloguesTest, BrokenOrMissingFilesAreLoggedAndTheRestStillLoads) {
+    engine::test::TempDir dir;
+    WriteFile(CataloguePath(dir.Path(), "CarCosts"), R"({"costs":{"_keys":[{"_key":"Alpha","_value":100}]}})");
+    WriteFile(CataloguePath(dir.Path(), "MapsConfig"), R"({"mapConfigs": {"_keys": [)");               // cut short
+    WriteFile(CataloguePath(dir.Path(), "DailyChores"), R"({"chores":[{"choreType":"Drift"}]})");      // wrong type
+    WriteFile(CataloguePath(dir.Path(), "GatchaConfig"), R"([1,2,3])");                               // not a record
+
+    engine::LogCapture log;
+    ContentCatalogues catalogues;
+    int failures = catalogues.Load(dir.Path());
+
+    EXPECT_EQ(failures, 9);  // ten catalogues, one good file
+    EXPECT_EQ(catalogues.carCostsSo.costs["Alpha"], 100);
+    EXPECT_EQ(catalogues.mapConfigsSo.mapConfigs.Count(), 0u);
+    EXPECT_TRUE(catalogues.dailyChoresSo.chores.empty());
+    EXPECT_EQ(catalogues.gatchaPrizeesSo.spinCosts, (std::vector<int>{200, 400}));  // fresh defaults kept
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "MapsConfig.json: JSON syntax"));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "DailyChores.json: JSON key \"choreType\""));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "GatchaConfig.json"));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "CarConfig.json: no such file"));
+}
+
+TEST(ContentCataloguesTest, SavedCatalogueReadsBackTheSame) {
+    engine::test::TempDir dir;
+    MapConfigsSO maps;
+    maps.mapConfigs.Add("Harbor", MapConfig{.lapsCount = 2, .mapname = "Harbor Loop"});
+    fs::path file = CataloguePath(dir.Path(), MapConfigsSO::kFileName);
+    fs::create_directories(file.parent_path());
+
+    ASSERT_TRUE(SaveCatalogue(file, maps));
+    MapConfigsSO loaded;
+    ASSERT_TRUE(LoadCatalogue(file, loaded));
+    EXPECT_EQ(loaded.mapConfigs["Harbor"].lapsCount, 2);
+    EXPECT_EQ(loaded.mapConfigs["Harbor"].mapname, "Harbor Loop");
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+// --- The content that ships with the game. ---
+
+class ShippedContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("BATON_SOURCE_DIR");
+        ASSERT_NE(source, nullptr) << "BATON_SOURCE_DIR is set by the test runner";
+        content = fs::path(source) / "content";
+        engine::LogCapture log;
+        ASSERT_EQ(catalogues.Load(content), 0) << testing::PrintToString(log.Lines());
+    }
+
+    bool SpriteExists(const SpriteId& id) const { return fs::is_regular_file(content / "sprites" / (id + ".png")); }
+
+    fs::path content;
+    ContentCatalogues catalogues;
+};
+
+TEST_F(ShippedContentTest, CarsHavePlausibleDistinctTuningAcrossDriveTypesAndTiers) {
+    const auto& cars = catalogues.carConfigSo.carConfigs;
+    ASSERT_GE(cars.size(), 10u);
+    std::set<std::string> ids;
+    std::set<CarDriveType> drives;
+    std::set<CarConfig::Rareness> tiers;
+    std::set<std::tuple<float, float, float>> tunings;
+    for (const CarConfig& car : cars) {
+        SCOPED_TRACE(car.id);
+        EXPECT_TRUE(ids.insert(car.id).second) << "duplicate id";
+        EXPECT_GE(car.maxSpeedForward, 35);
+        EXPECT_LE(car.maxSpeedForward, 80);
+        EXPECT_GE(car.mass, 900);
+        EXPECT_LE(car.mass, 2000);
+        EXPECT_GT(car.maxDriveForce, 0);
+        EXPECT_LE(car.maxDriveForce, 20000);
+        EXPECT_GE(car.tireFriction, 1);
+        EXPECT_LE(car.tireFriction, 2);
+        EXPECT_GE(car.suspensionDistance, 0.1f);
+        EXPECT_LE(car.suspensionDistance, 0.25f);
+        EXPECT_GE(car.forceCurveShape, 0);
+        EXPECT_LE(car.forceCurveShape, 1);
+        EXPECT_GT(car.maxBrakeForce, 0);
+        EXPECT_GT(car.maxSteerAngle, 0);
+        drives.insert(car.driveType);
+        tiers.insert(car.rareness);
+        tunings.insert({car.maxSpeedForward, car.mass, car.maxDriveForce});
+    }
+    EXPECT_EQ(drives.size(), 3u);
+    EXPECT_EQ(tiers.size(), 4u);
+    EXPECT_EQ(tunings.size(), cars.size());
+    EXPECT_EQ(catalogues.carConfigSo.sourceControllers.size(), cars.size());
+}
+
+TEST_F(ShippedContentTest, EveryCarHasAPriceNameIconModelAndWheels) {
+    const auto& resources = catalogues.carResourcesSo;
+    for (const CarConfig& car : catalogues.carConfigSo.carConfigs) {
+        SCOPED_TRACE(car.id);
+        ASSERT_TRUE(catalogues.carCostsSo.costs.ContainsKey(car.id));
+        EXPECT_GT(catalogues.carCostsSo.costs[car.id], 0);
+        EXPECT_FALSE(catalogues.nameConfigSo.IdToName(car.id).empty());
+        EXPECT_NE(catalogues.nameConfigSo.IdToName(car.id).rfind("Name not found", 0), 0u);
+        ASSERT_NE(catalogues.carIconsSo.Find(car.id), nullptr);
+        ASSERT_NE(resources.Find(car.id), nullptr);
+        EXPECT_FALSE(resources.Find(car.id)->reference.empty());
+        EXPECT_EQ(car.defaultWheelId.rfind("Wheel_", 0), 0u);
+        ASSERT_NE(resources.Find(car.defaultWheelId), nullptr);
+    }
+    const std::string& plane = catalogues.carConfigSo.planeId;
+    ASSERT_FALSE(plane.empty());
+    EXPECT_EQ(catalogues.carConfigSo.Find(plane), nullptr) << "the airplane must not be drawn as a race car";
+    ASSERT_NE(resources.Find(plane), nullptr);
+    EXPECT_FALSE(resources.Find(plane)->reference.empty());
+}
+
+TEST_F(ShippedContentTest, MapsCoverEverySwitchModeAndTheThreeStuntEvents) {
+    const auto& maps = catalogues.mapConfigsSo.mapConfigs;
+    const std::set<std::string> stunts = {"Stunt_LongJump", "Stunt_Bowling", "Stunt_Darts"};
+    std::set<CarSwitchMode> modes;
+    int online = 0;
+    for (const auto& pair : maps.Pairs()) {
+        SCOPED_TRACE(pair.Key());
+        const MapConfig& map = pair.Value();
+        EXPECT_FALSE(map.mapname.empty());
+        EXPECT_GE(map.lapsCount, 1);
+        EXPECT_GT(map.xpReward, 0);
+        EXPECT_GT(map.moneyReward, 0);
+        if (!map.unlockTargetId.empty()) EXPECT_TRUE(maps.ContainsKey(map.unlockTargetId));
+        if (stunts.contains(pair.Key())) continue;
+        ++online;
+        modes.insert(map.carSwitchMode);
+        // the extra cars of a race are drawn without repeats from the car catalogue
+        EXPECT_LE(map.ToTalLapsCount() - 1, static_cast<int>(catalogues.carConfigSo.carConfigs.size()));
+    }
+    EXPECT_GE(online, 4);
+    EXPECT_EQ(modes.size(), 3u);
+    for (const auto& stunt : stunts) EXPECT_TRUE(maps.ContainsKey(stunt)) << stunt;
+    EXPECT_EQ(maps.Pairs().size(), maps.Count()) << "no duplicate or empty map ids";
+}
+
+TEST_F(ShippedContentTest, ChoresCoverTheKindsThatProgress) {
+    const auto& chores = catalogues.dailyChoresSo.chores;
+    ASSERT_GE(chores.size(), 10u);
+    for (auto kind : {DailyChoresTypes::CollectFlags, DailyChoresTypes::TotalAirborne, DailyChoresTypes::Drift,
+                      DailyChoresTypes::Login}) {
+        EXPECT_NE(catalogues.dailyChoresSo.Find(kind), nullptr) << static_cast<int>(kind);
+    }
+    for (const DailyChore& chore : chores) {
+        SCOPED_TRACE(chore.description);
+        // a kind nothing reports could never complete (or would be free with target 0)
+        EXPECT_TRUE(chore.choreType == DailyChoresTypes::CollectFlags ||
+                    chore.choreType == DailyChoresTypes::TotalAirborne || chore.choreType == DailyChoresTypes::Drift ||
+                    chore.choreType == DailyChoresTypes::Login);
+        EXPECT_GT(chore.targetValue, 0);
+        EXPECT_NE(chore.description.find("[count]"), std::string::npos);
+        EXPECT_GT(chore.xpPrize + chore.bpPrize + chore.mintsPrize + chore.dpPrize, 0);
+    }
+}
+
+TEST_F(ShippedContentTest, GachaHasEveryPrizeTypeAndBoxPrices) {
+    const auto& gacha = catalogues.gatchaPrizeesSo;
+    std::set<GatchaPrize::PrizeType> types;
+    for (const GatchaPrize& prize : gacha.prizes) {
+        types.insert(prize.prizeType);
+        EXPECT_GT(prize.dropChance, 0);
+        EXPECT_FALSE(prize.iconSprite.empty());
+        if (prize.prizeType == GatchaPrize::PrizeType::Car) {
+            EXPECT_NE(catalogues.carConfigSo.Find(prize.carID), nullptr) << prize.carID;
+        } else {
+            EXPECT_TRUE(SpriteExists(prize.iconSprite)) << prize.iconSprite;
+        }
+        if (prize.prizeType == GatchaPrize::PrizeType::Money || prize.prizeType == GatchaPrize::PrizeType::Dp) {
+            EXPECT_GT(prize.amount, 0);
+        }
+    }
+    EXPECT_EQ(types.size(), 4u);
+    ASSERT_EQ(gacha.spinCosts.size(), 2u);
+    EXPECT_GT(gacha.spinCosts[0], 0);
+    EXPECT_GT(gacha.spinCosts[1], 0);
+}
+
+TEST_F(ShippedContentTest, LevelSpritesCoverEveryReachableLevelAndExist) {
+    const auto& sprites = catalogues.plLvlSpritesConfigSo;
+    // the largest experience value gives level 23
+    EXPECT_GE(sprites.iconSprites.size(), 24u);
+    EXPECT_GE(sprites.bgSprites.size(), 24u);
+    for (const auto& id : sprites.iconSprites) EXPECT_TRUE(SpriteExists(id)) << id;
+    for (const auto& id : sprites.bgSprites) EXPECT_TRUE(SpriteExists(id)) << id;
+    EXPECT_TRUE(SpriteExists(catalogues.carIconsSo.standardSprite));
+}
+
+}  // namespace
+}  // namespace baton
