@@ -35,8 +35,8 @@ bool PrefsHelper::LoadInt(std::string_view key, int& val) {
     return true;
 }
 
-void PrefsHelper::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+bool PrefsHelper::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
 
-void PrefsHelper::DeleteAll() { Store().DeleteAll(); }
+bool PrefsHelper::DeleteAll() { return Store().DeleteAll(); }
 
 }  // namespace baton

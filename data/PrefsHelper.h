@@ -16,9 +16,10 @@ public:
     static bool LoadString(std::string_view key, std::string& val);
     /// `val` = 0 first; true and `val` = the stored int when the key holds an integer.
     static bool LoadInt(std::string_view key, int& val);
-    static void DeleteKey(std::string_view key);
+    /// Each returns false when the store could not commit the removal.
+    static bool DeleteKey(std::string_view key);
     /// Removes every key of the store (the lobby's reset command).
-    static void DeleteAll();
+    static bool DeleteAll();
 };
 
 }  // namespace baton
