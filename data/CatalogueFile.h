@@ -22,26 +22,28 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::str
 /// never leaves half a file). False (with `error` set) on failure.
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text, std::string& error);
 
+/// Reads `file` into `catalogue`; on failure sets `error` and leaves `catalogue` unchanged.
+template <engine::json::Record T>
+bool TryLoadCatalogue(const std::filesystem::path& file, T& catalogue, std::string& error) {
+    std::string text;
+    return ReadTextFile(file, text, error) && engine::json::TryRead(text, catalogue, &error);
+}
+
 /// Reads `file` into `catalogue`; on failure logs the reason and leaves `catalogue` unchanged.
 template <engine::json::Record T>
 bool LoadCatalogue(const std::filesystem::path& file, T& catalogue) {
-    std::string text, error;
-    if (!ReadTextFile(file, text, error) || !engine::json::TryRead(text, catalogue, &error)) {
+    std::string error;
+    if (!TryLoadCatalogue(file, catalogue, error)) {
         engine::log::Error("Catalogue {}: {}", file.string(), error);
         return false;
     }
     return true;
 }
 
-/// Writes `catalogue` to `file`, indented; on failure logs the reason.
+/// Writes `catalogue` to `file`, indented; on failure sets `error`.
 template <engine::json::Record T>
-bool SaveCatalogue(const std::filesystem::path& file, const T& catalogue) {
-    std::string error;
-    if (!WriteTextFile(file, engine::json::Write(catalogue, true) + "\n", error)) {
-        engine::log::Error("Catalogue {}: {}", file.string(), error);
-        return false;
-    }
-    return true;
+bool TrySaveCatalogue(const std::filesystem::path& file, const T& catalogue, std::string& error) {
+    return WriteTextFile(file, engine::json::Write(catalogue, true) + "\n", error);
 }
 
 }  // namespace baton

@@ -53,7 +53,8 @@ TEST(ContentCataloguesTest, SavedCatalogueReadsBackTheSame) {
     fs::path file = CataloguePath(dir.Path(), MapConfigsSO::kFileName);
     fs::create_directories(file.parent_path());
 
-    ASSERT_TRUE(SaveCatalogue(file, maps));
+    std::string error;
+    ASSERT_TRUE(TrySaveCatalogue(file, maps, error)) << error;
     MapConfigsSO loaded;
     ASSERT_TRUE(LoadCatalogue(file, loaded));
     EXPECT_EQ(loaded.mapConfigs["Harbor"].lapsCount, 2);
