@@ -1,0 +1,95 @@
+#pragma once
+/// DailyChoresPopup: the daily chores window of the menu (window id DailyChores).
+///
+/// Every day the player gets a set of chores drawn from the chore catalogue and kept in the
+/// profile's dailyChoresContainer: the first catalogue chore plus three more drawn at random
+/// without repeats. Progress arrives through the static ChorePerformed (from anywhere in the
+/// game, also outside the menu); a completed chore is claimed once for its prizes.
+///
+/// The set is renewed when the window is initialised on a later UTC calendar date than the one
+/// the set was generated on. Rows (ChoreButton) and the catalogue are scene data; the profile is
+/// PlayerSave::Instance(). A catalogue with fewer than four chores, or fewer rows than chores,
+/// is logged and the day gets what fits.
+#include <functional>
+#include <vector>
+
+#include "data/DailyChoresTypes.h"
+#include "menus/framework/Window.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Event.h"
+#include "platform/core/Subscription.h"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace baton {
+
+class ChoreButton;
+class DailyChoresSO;
+class DailyChoresSave;
+class DailyChoresSaveContainer;
+class PlayerSave;
+struct DailyChore;
+
+class DailyChoresPopup : public Window {
+public:
+    /// Chores in a day's set.
+    static constexpr int kChoresPerDay = 4;
+
+    /// Opens this window (without history) from the menu; optional.
+    engine::ui::Button* openButton = nullptr;
+    /// Developer button that makes a test set; optional.
+    engine::ui::Button* generateTestChoresButton = nullptr;
+    /// The chore catalogue (scene data).
+    const DailyChoresSO* dailyChoresSo = nullptr;
+    /// One row per chore of the day, in order.
+    std::vector<ChoreButton*> choreButtons;
+
+    /// Raised with the kind after every reported progress (the window redraws its rows).
+    static inline engine::Event<DailyChoresTypes> EOnChorePerformed;
+    /// The sale popup's chores get every report last, through this call point (the sale popup
+    /// sets it to its own ChorePerformed); nothing is passed on while it is empty.
+    static inline std::function<void(DailyChoresTypes, int)> saleChorePerformed;
+
+    /// The one entry point for chore progress outside a race: adds `amaunt` to every unclaimed
+    /// chore of today's set of that kind (no upper bound), saves the profile, raises
+    /// EOnChorePerformed and passes the report on to the sale popup's chores.
+    static void ChorePerformed(DailyChoresTypes choresT, int amaunt);
+
+    /// The base Init; wires the buttons, renews the set on a new day, draws the rows and listens
+    /// to EOnChorePerformed.
+    void Init(WindowManager& wm, const WindowParams& paramsList) override;
+    /// A fresh set dated now: the first catalogue chore and three random others; saved.
+    void GenerateChores();
+    /// A developer set: the first catalogue chore, then the first chores of kinds CollectFlags,
+    /// Drift and TotalAirborne; rows redrawn and saved.
+    void GenerateTestChores();
+    /// Moves `selectedChore` out of `availableChores` and appends a fresh save of it.
+    static void AddChore(std::vector<DailyChore>& availableChores, DailyChoresSaveContainer& container,
+                         const DailyChore& selectedChore);
+    /// Binds row k to chore k of today's set.
+    void UpdateButtons();
+    /// Grants the chore's prizes, marks it claimed, saves and redraws the rows.
+    void Claim(DailyChoresSave& target, const DailyChore& choreConfig);
+    /// Handler of EOnChorePerformed: redraws the rows.
+    void OnChorePerformed(DailyChoresTypes type);
+
+    /// The current profile (PlayerSave::Instance()), or nullptr before the first load.
+    static PlayerSave* playerSave();
+
+    void OnDestroy() override;
+
+private:
+    /// Whether `generated` and `now` fall on different UTC calendar dates.
+    static bool IsAnotherDay(engine::Clock::Ticks generated, engine::Clock::Ticks now);
+    /// Starts a fresh, dated container and returns the catalogue's chores to draw from; logs
+    /// and returns nothing when there is no profile or no catalogue.
+    bool StartNewSet(std::vector<DailyChore>& available);
+
+    engine::Subscription openClick;
+    engine::Subscription testClick;
+    engine::Subscription performed;
+};
+
+}  // namespace baton

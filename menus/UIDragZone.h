@@ -1,0 +1,32 @@
+#pragma once
+/// UIDragZone: connects a widget drag zone (a screen area receiving touches) to the MenuRotate it
+/// drives: pointer down starts drag mode, each drag step is passed on in screen widths, the end
+/// of the drag leaves drag mode (and starts coasting).
+///
+/// Sits on the object of an engine::ui::DragZone; the rotator is scene data.
+#include "platform/core/Component.h"
+#include "platform/core/Subscription.h"
+
+namespace baton {
+
+class MenuRotate;
+
+class UIDragZone : public engine::Component {
+public:
+    /// The rotator it drives.
+    MenuRotate* menuRotate = nullptr;
+
+    /// Listens to the drag zone of its own object.
+    void Start() override;
+
+private:
+    void OnPointerDown();
+    void OnDrag(float deltaXPixels);
+    void OnEndDrag();
+
+    engine::Subscription down;
+    engine::Subscription drag;
+    engine::Subscription end;
+};
+
+}  // namespace baton
