@@ -39,7 +39,8 @@ static std::optional<Image> FromStb(unsigned char* data, int w, int h) {
 
 std::optional<Image> Image::Load(const std::filesystem::path& path) {
     int w = 0, h = 0, n = 0;
-    auto img = FromStb(stbi_load(path.string().c_str(), &w, &h, &n, 4), w, h);
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    auto img = FromStb(data, w, h);
     if (!img) {
         log::Error("Cannot read image {}: {}", path.string(), stbi_failure_reason());
     }
@@ -48,7 +49,8 @@ std::optional<Image> Image::Load(const std::filesystem::path& path) {
 
 std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes) {
     int w = 0, h = 0, n = 0;
-    return FromStb(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4), w, h);
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    return FromStb(data, w, h);
 }
 
 }  // namespace engine
