@@ -46,4 +46,15 @@ bool TrySaveCatalogue(const std::filesystem::path& file, const T& catalogue, std
     return WriteTextFile(file, engine::json::Write(catalogue, true) + "\n", error);
 }
 
+/// Writes `catalogue` to `file`, indented; on failure logs the reason.
+template <engine::json::Record T>
+bool SaveCatalogue(const std::filesystem::path& file, const T& catalogue) {
+    std::string error;
+    if (!TrySaveCatalogue(file, catalogue, error)) {
+        engine::log::Error("Catalogue {}: {}", file.string(), error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace baton

@@ -53,8 +53,7 @@ TEST(ContentCataloguesTest, SavedCatalogueReadsBackTheSame) {
     fs::path file = CataloguePath(dir.Path(), MapConfigsSO::kFileName);
     fs::create_directories(file.parent_path());
 
-    std::string error;
-    ASSERT_TRUE(TrySaveCatalogue(file, maps, error)) << error;
+    ASSERT_TRUE(SaveCatalogue(file, maps));
     MapConfigsSO loaded;
     ASSERT_TRUE(LoadCatalogue(file, loaded));
     EXPECT_EQ(loaded.mapConfigs["Harbor"].lapsCount, 2);
