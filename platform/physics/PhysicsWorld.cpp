@@ -1,0 +1,350 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsOwner.h"
+
+namespace engine {
+namespace {
+
+using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+
+struct PairHash {
+    size_t operator()(const ObjectPair& p) const {
+        auto a = reinterpret_cast<uintptr_t>(p.first);
+        auto b = reinterpret_cast<uintptr_t>(p.second);
+        return std::hash<uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    }
+};
+
+ObjectPair Ordered(const void* a, const void* b) {
+    auto* x = static_cast<const btCollisionObject*>(a);
+    auto* y = static_cast<const btCollisionObject*>(b);
+    return x < y ? ObjectPair{x, y} : ObjectPair{y, x};
+}
+
+// Smooths contacts on the inner edges of triangle meshes so fast bodies do not
+// catch on the seams between triangles.
+bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                         const btCollisionObjectWrapper* w1, int part1, int index1) {
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    return false;
+}
+
+bool IsTrigger(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+}  // namespace
+
+PhysicsOwner* PhysicsOwner::Of(const btCollisionObject* object) {
+    return object ? static_cast<PhysicsOwner*>(object->getUserPointer()) : nullptr;
+}
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    uint32_t layerMatrix[kLayerCount];
+    std::unordered_set<ObjectPair, PairHash> ignored;  // keyed by owners cast to objects' type
+    std::vector<std::pair<int, StepListener>> listeners;
+    int nextListenerId = 1;
+    std::unordered_set<const btCollisionObject*> live;
+    std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
+
+    Impl() {
+        std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
+        world.getPairCache()->setOverlapFilterCallback(this);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        gContactAddedCallback = AdjustInternalEdges;
+    }
+
+    bool Collides(const btCollisionObject* a, const btCollisionObject* b) const {
+        PhysicsOwner* oa = PhysicsOwner::Of(a);
+        PhysicsOwner* ob = PhysicsOwner::Of(b);
+        if (oa == ob) return false;
+        if (!oa || !ob) return true;
+        if (!oa->Body() && !ob->Body()) return false;  // two static things never touch
+        int la = oa->PhysicsLayer() & 31;
+        int lb = ob->PhysicsLayer() & 31;
+        if ((layerMatrix[la] & (1u << lb)) == 0) return false;
+        return ignored.count(Ordered(oa, ob)) == 0;
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return Collides(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                        static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()), world_(&impl_->world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
+        world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) { world_->setGravity(bt::ToBt(g)); }
+glm::vec3 PhysicsWorld::Gravity() const { return bt::ToGlm(world_->getGravity()); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    auto set = [&](int x, int y) {
+        impl_->layerMatrix[x] = collide ? impl_->layerMatrix[x] | (1u << y) : impl_->layerMatrix[x] & ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return (impl_->layerMatrix[a] & (1u << b)) != 0;
+}
+
+void PhysicsWorld::IgnoreCollision(PhysicsOwner& a, PhysicsOwner& b, bool ignore) {
+    auto key = Ordered(&a, &b);
+    if (ignore)
+        impl_->ignored.insert(key);
+    else
+        impl_->ignored.erase(key);
+    for (auto* o : impl_->live)
+        if (PhysicsOwner::Of(o) == &a || PhysicsOwner::Of(o) == &b) RefreshPairs(*const_cast<btCollisionObject*>(o));
+}
+
+bool PhysicsWorld::IsIgnored(const PhysicsOwner& a, const PhysicsOwner& b) const {
+    return impl_->ignored.count(Ordered(&a, &b)) != 0;
+}
+
+void PhysicsWorld::AddBody(btRigidBody& body, PhysicsOwner& owner) {
+    body.setUserPointer(&owner);
+    world_->addRigidBody(&body);
+    impl_->live.insert(&body);
+}
+
+void PhysicsWorld::AddObject(btCollisionObject& object, PhysicsOwner& owner) {
+    object.setUserPointer(&owner);
+    world_->addCollisionObject(&object);
+    impl_->live.insert(&object);
+}
+
+void PhysicsWorld::Remove(btCollisionObject& object) {
+    if (!impl_->live.erase(&object)) return;
+    if (auto* body = btRigidBody::upcast(&object))
+        world_->removeRigidBody(body);
+    else
+        world_->removeCollisionObject(&object);
+    for (auto it = impl_->touching.begin(); it != impl_->touching.end();)
+        it = (it->first.first == &object || it->first.second == &object) ? impl_->touching.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
+    world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
+                                                                            &impl_->dispatcher);
+}
+
+int PhysicsWorld::AddStepListener(StepListener listener) {
+    int id = impl_->nextListenerId++;
+    impl_->listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PhysicsWorld::RemoveStepListener(int id) {
+    auto& l = impl_->listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    std::vector<PhysicsOwner*> owners;
+    owners.reserve(impl_->live.size());
+    for (auto* o : impl_->live) owners.push_back(PhysicsOwner::Of(o));
+    for (auto* owner : owners) owner->SyncToPhysics();
+    auto listeners = impl_->listeners;  // a listener may remove itself
+    for (auto& [id, fn] : listeners) fn(dt);
+    world_->stepSimulation(dt, 0, dt);
+    for (auto* owner : owners) owner->SyncFromPhysics();
+    DispatchContacts();
+}
+
+namespace {
+
+struct PendingContact {
+    ObjectPair pair;
+    int part0 = -1;
+    int part1 = -1;
+    std::vector<ContactPointData> points;  // normals point toward pair.first
+    glm::vec3 relativeVelocity{0.0f};      // of pair.first relative to pair.second
+};
+
+glm::vec3 VelocityOf(const btCollisionObject* o, const btVector3& at) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    if (!body) return glm::vec3(0.0f);
+    return bt::ToGlm(body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition()));
+}
+
+PendingContact ReadManifold(btPersistentManifold& m, const ObjectPair& key) {
+    PendingContact c;
+    c.pair = key;
+    bool swapped = m.getBody0() != key.first;
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        // Bullet's normal on B points from B toward A: toward body0.
+        glm::vec3 n = bt::ToGlm(p.m_normalWorldOnB);
+        ContactPointData d;
+        d.point = bt::ToGlm(swapped ? p.getPositionWorldOnA() : p.getPositionWorldOnB());
+        d.normal = swapped ? -n : n;
+        d.separation = p.getDistance();
+        c.points.push_back(d);
+        if (i == 0) {
+            c.part0 = swapped ? p.m_index1 : p.m_index0;
+            c.part1 = swapped ? p.m_index0 : p.m_index1;
+            btVector3 at = p.getPositionWorldOnB();
+            c.relativeVelocity = VelocityOf(key.first, at) - VelocityOf(key.second, at);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+void PhysicsWorld::DispatchContacts() {
+    std::vector<PendingContact> began;
+    for (auto& [key, seen] : impl_->touching) seen = false;
+    btDispatcher* dispatcher = world_->getDispatcher();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        ObjectPair key = Ordered(m->getBody0(), m->getBody1());
+        auto [it, inserted] = impl_->touching.try_emplace(key, true);
+        it->second = true;
+        if (inserted) began.push_back(ReadManifold(*m, key));
+    }
+    std::vector<ObjectPair> ended;
+    for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
+        if (it->second) {
+            ++it;
+            continue;
+        }
+        ended.push_back(it->first);
+        it = impl_->touching.erase(it);
+    }
+    // Callbacks may remove objects: check each pair is still alive before dispatching.
+    auto alive = [&](const ObjectPair& p) { return impl_->live.count(p.first) && impl_->live.count(p.second); };
+    for (auto& c : began) {
+        if (!alive(c.pair)) continue;
+        PhysicsOwner* a = PhysicsOwner::Of(c.pair.first);
+        PhysicsOwner* b = PhysicsOwner::Of(c.pair.second);
+        Collider* ca = a->ColliderOfPart(c.part0);
+        Collider* cb = b->ColliderOfPart(c.part1);
+        a->OnContactBegin(*b, ca, cb, c.points, c.relativeVelocity);
+        if (!alive(c.pair)) continue;
+        for (auto& p : c.points) p.normal = -p.normal;
+        b->OnContactBegin(*a, cb, ca, c.points, -c.relativeVelocity);
+    }
+    for (auto& p : ended) {
+        if (!alive(p)) continue;
+        PhysicsOwner* a = PhysicsOwner::Of(p.first);
+        PhysicsOwner* b = PhysicsOwner::Of(p.second);
+        a->OnContactEnd(*b, a->ColliderOfPart(-1), b->ColliderOfPart(-1));
+        if (alive(p)) b->OnContactEnd(*a, b->ColliderOfPart(-1), a->ColliderOfPart(-1));
+    }
+}
+
+namespace {
+
+template <class Base>
+struct FilteredCallback : Base {
+    using Base::Base;
+    const CastFilter* filter = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == filter->ignore) return false;
+        if (IsTrigger(o) && !filter->hitTriggers) return false;
+        PhysicsOwner* owner = PhysicsOwner::Of(o);
+        int layer = owner ? owner->PhysicsLayer() & 31 : 0;
+        return (filter->layerMask & (1u << layer)) != 0;
+    }
+};
+
+PhysicsHit MakeHit(const btCollisionObject* o, const btVector3& point, const btVector3& normal, float distance,
+                   int part) {
+    PhysicsHit hit;
+    hit.point = bt::ToGlm(point);
+    hit.normal = bt::ToGlm(normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized());
+    hit.distance = distance;
+    hit.object = o;
+    hit.owner = PhysicsOwner::Of(o);
+    hit.collider = hit.owner ? hit.owner->ColliderOfPart(part) : nullptr;
+    return hit;
+}
+
+struct ClosestConvex : FilteredCallback<btCollisionWorld::ClosestConvexResultCallback> {
+    using FilteredCallback::FilteredCallback;
+    int part = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+struct ClosestRay : FilteredCallback<btCollisionWorld::ClosestRayResultCallback> {
+    using FilteredCallback::FilteredCallback;
+    int part = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+bool ValidCast(const glm::vec3& dir, float maxDistance) {
+    return std::isfinite(maxDistance) && maxDistance > 0.0f && std::isfinite(dir.x) && std::isfinite(dir.y) &&
+           std::isfinite(dir.z) && (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f);
+}
+
+}  // namespace
+
+std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, const CastFilter& filter) const {
+    if (std::isinf(maxDistance)) maxDistance = 1.0e6f;
+    if (!ValidCast(direction, maxDistance)) return std::nullopt;
+    btVector3 from = bt::ToBt(origin);
+    btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
+    ClosestRay cb(from, to);
+    cb.filter = &filter;
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                   cb.m_closestHitFraction * maxDistance, cb.part);
+}
+
+std::optional<PhysicsHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                   float maxDistance, const CastFilter& filter) const {
+    if (!ValidCast(direction, maxDistance) || !(radius > 0.0f)) return std::nullopt;
+    btSphereShape sphere(radius);
+    btVector3 from = bt::ToBt(origin);
+    btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
+    ClosestConvex cb(from, to);
+    cb.filter = &filter;
+    btTransform a(btQuaternion::getIdentity(), from);
+    btTransform b(btQuaternion::getIdentity(), to);
+    world_->convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return MakeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                   cb.m_closestHitFraction * maxDistance, cb.part);
+}
+
+}  // namespace engine

@@ -1,0 +1,338 @@
+#include "platform/vehicle/VehicleDynamics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleTuning.h"
+#include "platform/vehicle/WheelSim.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr int kMaxWheels = 16;
+constexpr int kIterations = 4;
+
+struct Frame {
+    btTransform com;
+    btVector3 up, forward, right, gravity;
+    float mass = 0.0f;
+};
+
+btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
+    const btRigidBody* body = object ? btRigidBody::upcast(object) : nullptr;
+    if (!body || (body->getInvMass() == 0.0f && !body->isKinematicObject())) return btVector3(0, 0, 0);
+    return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
+
+float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const CastFilter& filter) {
+    const WheelSetup& s = w.setup;
+    WheelState& st = w.state;
+    btVector3 mount = fr.com * bt::ToBt(s.mount);
+    float lift = s.radius;  // starts the sweep clear of the ground even when fully compressed
+    float length = s.suspensionDistance + lift;
+    btVector3 start = mount + fr.up * lift;
+    auto hit = world.SphereCast(bt::ToGlm(start), s.radius, bt::ToGlm(-fr.up), length, filter);
+    if (!hit || glm::dot(hit->normal, bt::ToGlm(fr.up)) < 0.1f) {
+        st.grounded = false;
+        st.compression = 0.0f;
+        st.load = 0.0f;
+        st.ground = nullptr;
+        st.groundCollider = nullptr;
+        st.center = bt::ToGlm(mount - fr.up * s.suspensionDistance);
+        return;
+    }
+    st.grounded = true;
+    st.point = hit->point;
+    st.normal = hit->normal;
+    st.ground = hit->object;
+    st.groundCollider = hit->collider;
+    st.surface = hit->owner ? hit->owner->Surface() : SurfaceKind::Hard;
+    st.compression = length - hit->distance;
+    st.center = bt::ToGlm(start - fr.up * hit->distance);
+}
+
+float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w) {
+    const WheelSetup& s = w.setup;
+    const WheelState& st = w.state;
+    btVector3 mount = fr.com * bt::ToBt(s.mount);
+    btVector3 relative = body.getVelocityInLocalPoint(mount - fr.com.getOrigin()) - VelocityAt(st.ground, mount);
+    float compressionSpeed = -relative.dot(fr.up);
+    float d = s.suspensionDistance;
+    float force = s.spring.spring * (st.compression - s.spring.targetPosition * d) + s.spring.damper * compressionSpeed;
+    if (st.compression > d) force += 10.0f * s.spring.spring * (st.compression - d);  // bump stop
+    return std::clamp(force, 0.0f, fr.mass * 100.0f);
+}
+
+void ApplyAntiRoll(float antiRoll, std::span<WheelSim* const> wheels) {
+    for (size_t left = 0; left + 1 < wheels.size() && left < 4; left += 2) {
+        WheelState& a = wheels[left]->state;
+        WheelState& b = wheels[left + 1]->state;
+        auto travel = [](const WheelSim& w) {
+            return w.state.grounded ? std::min(w.state.compression, w.setup.suspensionDistance) : 0.0f;
+        };
+        float roll = antiRoll * (travel(*wheels[left]) - travel(*wheels[left + 1]));
+        if (a.grounded) a.load = std::max(0.0f, a.load + roll);
+        if (b.grounded) b.load = std::max(0.0f, b.load - roll);
+    }
+}
+
+struct Shares {
+    float driveFront = 0.0f, driveRear = 0.0f;  // per driven wheel
+    float brakeFront = 0.0f, brakeRear = 0.0f;  // per braked wheel
+};
+
+float Split(float total, float frontShare, int front, int rear, bool isFront) {
+    if (front == 0 && rear == 0) return 0.0f;
+    if (front == 0) return isFront ? 0.0f : total / rear;
+    if (rear == 0) return isFront ? total / front : 0.0f;
+    return isFront ? total * frontShare / front : total * (1.0f - frontShare) / rear;
+}
+
+Shares ComputeShares(const VehicleTuning& t, std::span<WheelSim* const> wheels) {
+    int df = 0, dr = 0, bf = 0, br = 0;
+    for (auto* w : wheels) {
+        (w->setup.isFront ? df : dr) += w->setup.drive;
+        (w->setup.isFront ? bf : br) += w->setup.brake;
+    }
+    return {Split(1.0f, t.driveBalance, df, dr, true), Split(1.0f, t.driveBalance, df, dr, false),
+            Split(1.0f, t.brakeBalance, bf, br, true), Split(1.0f, t.brakeBalance, bf, br, false)};
+}
+
+float DriveForce(const VehicleTuning& t, const VehicleInputs& in, float share, float vx) {
+    if (in.throttle == 0.0f || share == 0.0f) return 0.0f;
+    float direction = Sign(in.throttle);
+    float vmax = in.throttle > 0.0f ? t.maxSpeedForward : t.maxSpeedReverse;
+    float ratio = vmax > 0.0f ? std::clamp(vx * direction / vmax, 0.0f, 1.0f) : 1.0f;
+    float curve = 1.0f - std::pow(ratio, 1.0f + t.forceCurveShape);
+    return in.throttle * t.maxDriveForce * share * curve;
+}
+
+// Assist: keeps a demand near the tyre's peak. ratio 1 clamps sigma to 1, 0 leaves it.
+float Assist(float force, float forceAtPeak, float ratio) {
+    float sigma = std::abs(force) / forceAtPeak;
+    if (sigma <= 1.0f) return force;
+    return Sign(force) * forceAtPeak * (1.0f + (1.0f - ratio) * (sigma - 1.0f));
+}
+
+float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const WheelSim& w, float steer) {
+    float angle = steer * t.maxSteerAngle;
+    btVector3 mount = fr.com * bt::ToBt(w.setup.mount);
+    btVector3 v = body.getVelocityInLocalPoint(mount - fr.com.getOrigin());
+    float vf = v.dot(fr.forward);
+    if (vf < 3.0f || t.steeringAssistRatio <= 0.0f) return angle;
+    float travel = std::atan2(v.dot(fr.right), vf) / kDegToRad;
+    float assisted = std::clamp(angle, travel - VehicleDynamics::kPeakSlipAngle, travel + VehicleDynamics::kPeakSlipAngle);
+    return angle + (assisted - angle) * t.steeringAssistRatio;
+}
+
+void SpinInAir(const VehicleTuning& t, const VehicleInputs& in, const Shares& sh, WheelSim& w, float dt) {
+    WheelState& st = w.state;
+    const WheelSetup& s = w.setup;
+    st.forwardSlip = st.sidewaysSlip = st.combinedSlip = st.slipSpeed = 0.0f;
+    if ((s.handbrake && in.handbrake > 0.5f) || (s.brake && in.brake > 0.1f)) {
+        st.angularVelocity = 0.0f;
+        return;
+    }
+    float inertia = 0.5f * s.mass * s.radius * s.radius;
+    float share = s.isFront ? sh.driveFront : sh.driveRear;
+    if (s.drive && in.throttle != 0.0f && inertia > 0.0f) {
+        float limit = (in.throttle > 0.0f ? t.maxSpeedForward : t.maxSpeedReverse) / s.radius;
+        st.angularVelocity += in.throttle * t.maxDriveForce * share * s.radius / inertia * dt;
+        st.angularVelocity = std::clamp(st.angularVelocity, -limit, limit);
+        return;
+    }
+    st.angularVelocity *= std::max(0.0f, 1.0f - 0.5f * dt);
+}
+
+void PushGround(const WheelState& st, const btVector3& impulse, const btVector3& point) {
+    auto* ground = st.ground ? const_cast<btRigidBody*>(btRigidBody::upcast(st.ground)) : nullptr;
+    if (ground && ground->getInvMass() > 0.0f) ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
+}
+
+// One grounded wheel's tyre during a step. Prepared once from the step's starting
+// velocities, then solved a few times as sequential impulses so the wheels that
+// share the body converge together (a locked axle alone holds the whole car).
+struct Contact {
+    WheelSim* wheel = nullptr;
+    btVector3 f, side, point;
+    float drive = 0.0f, resist = 0.0f, braking = 0.0f, lateralCap = 0.0f, available = 0.0f, locked = 0.0f;
+    float accX = 0.0f, accY = 0.0f;  // force applied so far this step, N
+};
+
+Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const VehicleInputs& in,
+                const Shares& sh, WheelSim& w) {
+    const WheelSetup& s = w.setup;
+    WheelState& st = w.state;
+    Contact c;
+    c.wheel = &w;
+    btVector3 n = bt::ToBt(st.normal);
+    c.point = bt::ToBt(st.point);
+    float delta = st.steerAngle * kDegToRad;
+    btVector3 heading = fr.forward * std::cos(delta) + fr.right * std::sin(delta);
+    c.f = heading - n * n.dot(heading);
+    if (c.f.fuzzyZero()) c.f = fr.forward;
+    c.f.normalize();
+    c.side = n.cross(c.f);
+    btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(st.ground, c.point);
+    float vx = v.dot(c.f);
+    float vy = v.dot(c.side);
+
+    float balance = s.isFront ? 2.0f * t.tireFrictionBalance : 2.0f * (1.0f - t.tireFrictionBalance);
+    float groundFriction = st.ground ? st.ground->getFriction() : 1.0f;
+    float grip = st.load * t.tireFriction * balance * groundFriction;
+
+    c.drive = s.drive ? DriveForce(t, in, s.isFront ? sh.driveFront : sh.driveRear, vx) : 0.0f;
+    if (t.tractionControl) c.drive = Assist(c.drive, t.driveForceToMaxSlip, t.tractionControlRatio);
+    float pedal = s.brake ? in.brake * t.maxBrakeForce * (s.isFront ? sh.brakeFront : sh.brakeRear) : 0.0f;
+    pedal = std::abs(Assist(pedal, t.brakeForceToMaxSlip, t.brakeAssistRatio));
+    c.locked = s.handbrake ? in.handbrake : 0.0f;
+    float handbrake = c.locked * std::max(t.maxBrakeForce, 2.0f * grip);
+    float rolling = t.rollingResistance * st.load * std::clamp(std::abs(vx) / 0.5f, 0.0f, 1.0f);
+    c.resist = pedal + handbrake + rolling;
+    // A pedal pressed on a standing car holds it without counting as slip.
+    c.braking = pedal * std::clamp(std::abs(vx) / 0.5f, 0.0f, 1.0f);
+
+    float sigmaX = std::abs(c.drive) / t.driveForceToMaxSlip + c.braking / t.brakeForceToMaxSlip +
+                   c.locked * std::abs(vx) / t.maxDriveSlip;
+    float slipAngle = std::atan2(std::abs(vy), std::max(std::abs(vx), 1.0f)) / kDegToRad;
+    float sigmaY = slipAngle / VehicleDynamics::kPeakSlipAngle;
+    float bias = s.isFront ? 1.0f + (0.5f - t.handlingBias) : 1.0f - (0.5f - t.handlingBias);
+    float lowSpeed = std::clamp(std::abs(vx) / 2.0f, 0.0f, 1.0f);
+    c.lateralCap = grip * bias * (1.0f + (Rise(sigmaY) - 1.0f) * lowSpeed);
+    float sigma = std::sqrt(sigmaX * sigmaX + sigmaY * sigmaY);
+    float peak = sigma <= 1.0f ? 1.0f
+                               : VehicleDynamics::kSlideGrip +
+                                     (1.0f - VehicleDynamics::kSlideGrip) * std::exp(-2.0f * (sigma - 1.0f));
+    c.available = grip * std::max(1.0f, bias) * peak;
+
+    st.forwardSlip = sigmaX;
+    st.sidewaysSlip = sigmaY;
+    st.combinedSlip = sigma;
+    st.slipSpeed = Sign(c.drive - c.braking * Sign(vx)) * std::min(sigmaX, 1.0f) * t.maxDriveSlip;
+    return c;
+}
+
+void Solve(btRigidBody& body, const Frame& fr, Contact& c, float dt) {
+    const WheelState& st = c.wheel->state;
+    btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(st.ground, c.point);
+    // Velocities as gravity will have changed them by the end of the step: no slope creep.
+    float vx = v.dot(c.f) + fr.gravity.dot(c.f) * dt;
+    float vy = v.dot(c.side) + fr.gravity.dot(c.side) * dt;
+    float stopX = c.accX - vx / (body.computeImpulseDenominator(c.point, c.f) * dt);
+    float stopY = c.accY - vy / (body.computeImpulseDenominator(c.point, c.side) * dt);
+    float fx = c.drive + std::clamp(stopX - c.drive, -c.resist, c.resist);
+    float fy = std::clamp(stopY, -c.lateralCap, c.lateralCap);
+    float magnitude = std::sqrt(fx * fx + fy * fy);
+    if (magnitude > c.available && magnitude > 0.0f) {
+        fx *= c.available / magnitude;
+        fy *= c.available / magnitude;
+    }
+    btVector3 impulse = (c.f * (fx - c.accX) + c.side * (fy - c.accY)) * dt;
+    c.accX = fx;
+    c.accY = fy;
+    body.applyImpulse(impulse, c.point - fr.com.getOrigin());
+    PushGround(st, impulse, c.point);
+}
+
+void Spin(const VehicleTuning& t, const Contact& c, float vx, float dt) {
+    const WheelSetup& s = c.wheel->setup;
+    WheelState& st = c.wheel->state;
+    float inertia = 0.5f * s.mass * s.radius * s.radius;
+    float unused = std::abs(c.drive) - std::abs(c.accX);
+    if (c.locked > 0.5f) {
+        st.angularVelocity = 0.0f;
+    } else if (c.drive != 0.0f && unused > 0.05f * std::abs(c.drive) && inertia > 0.0f) {
+        // The tyre cannot pass the drive on: the excess spins the wheel up.
+        float limit = 2.0f * std::max(t.maxSpeedForward, t.maxSpeedReverse) / s.radius;
+        st.angularVelocity =
+            std::clamp(st.angularVelocity + Sign(c.drive) * unused * s.radius / inertia * dt, -limit, limit);
+    } else {
+        st.angularVelocity = (vx + st.slipSpeed) / s.radius;
+    }
+}
+
+void ApplyAero(btRigidBody& body, const Frame& fr, const VehicleTuning& t, std::span<WheelSim* const> wheels,
+               float dt) {
+    btVector3 v = body.getLinearVelocity();
+    float speed = v.length();
+    if (speed > 1.0e-4f) {
+        float drag = std::min(t.aeroDrag * speed * speed * dt, speed * fr.mass);  // never reverses the body
+        body.applyCentralImpulse(-v / speed * drag);
+    }
+    float vf = v.dot(fr.forward);
+    float down = t.aeroDownforce * vf * vf * dt;
+    btVector3 front(0, 0, 0), rear(0, 0, 0);
+    int nf = 0, nr = 0;
+    for (auto* w : wheels) {
+        (w->setup.isFront ? front : rear) += fr.com * bt::ToBt(w->setup.mount);
+        ++(w->setup.isFront ? nf : nr);
+    }
+    if (nf == 0 || nr == 0 || down <= 0.0f) return;
+    body.applyImpulse(-fr.up * down * t.aeroBalance, front / nf - fr.com.getOrigin());
+    body.applyImpulse(-fr.up * down * (1.0f - t.aeroBalance), rear / nr - fr.com.getOrigin());
+}
+
+
+}  // namespace
+
+void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning,
+                           const VehicleInputs& in, std::span<WheelSim* const> wheels, float dt,
+                           uint32_t groundMask) {
+    if (!(dt > 0.0f) || wheels.empty() || body.getInvMass() <= 0.0f) return;
+    Frame fr;
+    fr.com = body.getCenterOfMassTransform();
+    const btMatrix3x3& basis = fr.com.getBasis();
+    fr.up = basis * btVector3(0, 1, 0);
+    fr.forward = basis * btVector3(0, 0, 1);
+    fr.right = basis * btVector3(1, 0, 0);
+    fr.gravity = body.getGravity();
+    fr.mass = 1.0f / body.getInvMass();
+    CastFilter filter{groundMask, false, &body};
+    for (auto* w : wheels) {
+        CastSuspension(world, fr, *w, filter);
+        w->state.load = w->state.grounded ? SpringLoad(body, fr, *w) : 0.0f;
+    }
+    ApplyAntiRoll(tuning.antiRoll, wheels);
+    Shares shares = ComputeShares(tuning, wheels);
+    Contact contacts[kMaxWheels];
+    int count = 0;
+    for (auto* w : wheels) {
+        WheelState& st = w->state;
+        st.steerAngle = w->setup.steer ? SteerAngle(body, fr, tuning, *w, in.steer) : 0.0f;
+        if (!st.grounded || count == kMaxWheels) {
+            SpinInAir(tuning, in, shares, *w, dt);
+            continue;
+        }
+        btVector3 suspension = fr.up * st.load * dt;
+        body.applyImpulse(suspension, bt::ToBt(st.center) - fr.com.getOrigin());
+        PushGround(st, suspension, bt::ToBt(st.point));
+        contacts[count++] = Prepare(body, fr, tuning, in, shares, *w);
+    }
+    for (int iteration = 0; iteration < kIterations; ++iteration)
+        for (int i = 0; i < count; ++i) Solve(body, fr, contacts[i], dt);
+    for (int i = 0; i < count; ++i) {
+        const Contact& c = contacts[i];
+        btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) -
+                      VelocityAt(c.wheel->state.ground, c.point);
+        Spin(tuning, c, v.dot(c.f), dt);
+    }
+    for (auto* w : wheels) w->state.rotation = std::fmod(w->state.rotation + w->state.angularVelocity * dt, 6.2831853f);
+    ApplyAero(body, fr, tuning, wheels, dt);
+}
+
+float VehicleDynamics::ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground) {
+    btVector3 forward = body.getCenterOfMassTransform().getBasis() * btVector3(0, 0, 1);
+    btVector3 v = body.getLinearVelocity() - VelocityAt(ground, body.getCenterOfMassPosition());
+    return v.dot(forward);
+}
+
+}  // namespace engine

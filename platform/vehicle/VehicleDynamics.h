@@ -1,0 +1,44 @@
+#pragma once
+/// Our raycast-suspension car model (see VehicleTuning.h for what each parameter
+/// means): per physics step it casts every wheel's suspension, computes spring,
+/// damper and anti-roll loads, tyre forces from the friction circle, drive, brakes,
+/// rolling resistance, steering assist and aerodynamics, and applies them to the
+/// body as impulses before the solver runs. Stateless apart from the WheelStates
+/// it is handed; deterministic for the same inputs.
+#include <cstdint>
+#include <span>
+
+class btCollisionObject;
+class btRigidBody;
+
+namespace engine {
+
+class PhysicsWorld;
+struct VehicleTuning;
+struct WheelSim;
+
+/// The four driving inputs, already clamped by the caller.
+struct VehicleInputs {
+    float steer = 0.0f;      ///< -1 full left .. 1 full right
+    float throttle = 0.0f;   ///< -1 .. 1, negative drives in reverse
+    float brake = 0.0f;      ///< 0 .. 1
+    float handbrake = 0.0f;  ///< 0 .. 1, locks the wheels that have the handbrake flag
+};
+
+class VehicleDynamics {
+public:
+    /// Slip angle at the peak of the lateral tyre curve, degrees.
+    static constexpr float kPeakSlipAngle = 8.0f;
+    /// Share of the peak grip left when a tyre slides far beyond its peak.
+    static constexpr float kSlideGrip = 0.75f;
+
+    /// One step of `dt` seconds. Wheels cast against layers in `groundMask`, never
+    /// against the body itself or triggers.
+    static void Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning, const VehicleInputs& in,
+                     std::span<WheelSim* const> wheels, float dt, uint32_t groundMask);
+
+    /// Velocity along the body's forward axis relative to `ground` (when it moves), m/s.
+    static float ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground);
+};
+
+}  // namespace engine
