@@ -18,8 +18,8 @@ using Journal = std::vector<std::string>;
 
 TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce)
 {
+    Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
-    Journal journal;
     GameObject* object = world.Scene().CreateObject("car");
     auto* recorder = object->AddComponent<Recorder>(journal, "a");
     EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));  // at once on an active object
@@ -42,8 +42,8 @@ TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce)
 
 TEST(Lifecycle, InactiveObjectsWakeWhenTheirHierarchyActivates)
 {
+    Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
-    Journal journal;
     GameObject* parent = world.Scene().CreateObject("parent");
     parent->SetActive(false);
     GameObject* child = world.Scene().CreateObject("child", parent);
@@ -76,8 +76,8 @@ public:
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame)
 {
+    Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
-    Journal journal;
     GameObject* object = world.Scene().CreateObject("spawner");
     object->AddComponent<OnUpdate>([&](OnUpdate& self) {
         if (journal.empty()) {
@@ -91,8 +91,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame)
 
 TEST(Lifecycle, DestroyDuringIterationIsSafeAndDeferredUntilTheFrameEnds)
 {
+    Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
-    Journal journal;
     Scene& scene = world.Scene();
     GameObject* self = scene.CreateObject("self");  // updates first
     GameObject* victim = scene.CreateObject("victim");
@@ -140,9 +140,9 @@ public:
 
 TEST(Lifecycle, ExceptionInACallbackIsLoggedAndEndsOnlyThatCallback)
 {
+    Journal journal;
     TestWorld world;
     LogCapture log;
-    Journal journal;
     GameObject* object = world.Scene().CreateObject("faulty");
     auto* thrower = object->AddComponent<Thrower>();
     object->AddComponent<Recorder>(journal, "next");

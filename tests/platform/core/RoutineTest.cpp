@@ -17,7 +17,8 @@ using test::TestWorld;
 // Records the frame at which each step of its routines ran.
 class Stepper : public Component {
 public:
-    std::vector<std::int64_t> frames;
+    explicit Stepper(std::vector<std::int64_t>& frames) : frames(frames) {}
+    std::vector<std::int64_t>& frames;  // outside the component: it may destroy itself
     bool flag = false;
     RoutineHandle own;
 
@@ -86,9 +87,10 @@ public:
 };
 
 struct Fixture {
+    std::vector<std::int64_t> frames;
     TestWorld world;
     GameObject* object = world.Scene().CreateObject("stepper");
-    Stepper* stepper = object->AddComponent<Stepper>();
+    Stepper* stepper = object->AddComponent<Stepper>(frames);
 };
 
 TEST(Routine, WaitsAreMeasuredInFramesOfVirtualTime)
@@ -101,7 +103,7 @@ TEST(Routine, WaitsAreMeasuredInFramesOfVirtualTime)
         Fixture f;
         f.stepper->StartRoutine(f.stepper->Seconds(c.seconds));
         f.world.RunFrames(120);
-        EXPECT_EQ(f.stepper->frames, (std::vector<std::int64_t>{0, c.resumeFrame})) << c.seconds;
+        EXPECT_EQ(f.frames, (std::vector<std::int64_t>{0, c.resumeFrame})) << c.seconds;
     }
 }
 
@@ -111,9 +113,9 @@ TEST(Routine, WaitSecondsFollowsTheTimeScale)
     Time::SetTimeScale(0.5f);
     f.stepper->StartRoutine(f.stepper->Seconds(1.0));
     f.world.RunFrames(119);
-    EXPECT_EQ(f.stepper->frames.size(), 1u);
+    EXPECT_EQ(f.frames.size(), 1u);
     f.world.RunFrames(1);
-    EXPECT_EQ(f.stepper->frames.back(), 120);
+    EXPECT_EQ(f.frames.back(), 120);
 }
 
 TEST(Routine, NextFrameConditionsAndNestedRoutines)
@@ -121,23 +123,23 @@ TEST(Routine, NextFrameConditionsAndNestedRoutines)
     Fixture f;
     f.stepper->StartRoutine(f.stepper->Frames(3));
     f.world.RunFrames(5);
-    EXPECT_EQ(f.stepper->frames, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(f.frames, (std::vector<std::int64_t>{1, 2, 3}));
 
-    f.stepper->frames.clear();
+    f.frames.clear();
     f.stepper->StartRoutine(f.stepper->Until());
     f.world.RunFrames(2);
-    EXPECT_TRUE(f.stepper->frames.empty());
+    EXPECT_TRUE(f.frames.empty());
     f.stepper->flag = true;
     f.world.RunFrames(1);
     f.stepper->flag = false;
     f.world.RunFrames(1);
-    EXPECT_EQ(f.stepper->frames, (std::vector<std::int64_t>{8, 9}));
+    EXPECT_EQ(f.frames, (std::vector<std::int64_t>{8, 9}));
 
-    f.stepper->frames.clear();
+    f.frames.clear();
     auto handle = f.stepper->StartRoutine(f.stepper->Parent());
     f.world.RunFrames(3);
     // child at 10, parent right after in the same frame, second child and parent at 11
-    EXPECT_EQ(f.stepper->frames, (std::vector<std::int64_t>{10, 10, 11, 11}));
+    EXPECT_EQ(f.frames, (std::vector<std::int64_t>{10, 10, 11, 11}));
     EXPECT_FALSE(handle.Running());
 }
 
@@ -150,12 +152,12 @@ TEST(Routine, StopByHandleFromOutsideAndFromInside)
     f.stepper->StopRoutine(handle);
     EXPECT_FALSE(handle.Running());
     f.world.RunFrames(3);
-    EXPECT_EQ(f.stepper->frames.size(), 2u);
+    EXPECT_EQ(f.frames.size(), 2u);
 
-    f.stepper->frames.clear();
+    f.frames.clear();
     f.stepper->own = f.stepper->StartRoutine(f.stepper->StopsItself());
     f.world.RunFrames(3);
-    EXPECT_EQ(f.stepper->frames.size(), 1u);
+    EXPECT_EQ(f.frames.size(), 1u);
     EXPECT_FALSE(f.stepper->own.Running());
 }
 
@@ -167,11 +169,11 @@ TEST(Routine, RoutinesDieWithTheirObjectAndOnDeactivation)
     EXPECT_FALSE(waiting.Running());
     f.object->SetActive(true);
     f.world.RunFrames(3);
-    EXPECT_TRUE(f.stepper->frames.empty());  // deactivation ended it for good
+    EXPECT_TRUE(f.frames.empty());  // deactivation ended it for good
 
     auto destroying = f.stepper->StartRoutine(f.stepper->DestroysItsObject());
     f.world.RunFrames(3);
-    EXPECT_EQ(f.stepper->frames.size(), 1u);  // the step after DestroyImmediate, nothing after the wait
+    EXPECT_EQ(f.frames.size(), 1u);  // the step after DestroyImmediate, nothing after the wait
     EXPECT_FALSE(destroying.Running());
 }
 
