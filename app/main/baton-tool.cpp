@@ -1,0 +1,31 @@
+// baton-tool: content and support work over the content files and the stored profile.
+// Each command group lives in app/tool/ and registers its own subcommands.
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+#include "app/tool/CatalogueCommands.h"
+#include "app/tool/ModelCommands.h"
+#include "app/tool/ProfileCommands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"baton-tool: catalogue authoring, model generation and profile support for Baton"};
+    app.require_subcommand(1);
+    baton::AddCatalogueCommands(app);
+    baton::AddModelCommands(app);
+    baton::AddProfileCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::RuntimeError& e) {
+        // Command failures carry their own exit code; CLI11 would print nothing for them.
+        if (*e.what() != '\0') std::cerr << "baton-tool: " << e.what() << "\n";
+        return e.get_exit_code();
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const std::exception& e) {
+        std::cerr << "baton-tool: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
