@@ -1,0 +1,17 @@
+#include "app/scenes/SceneRegistry.h"
+
+#include "app/scenes/UiGalleryScene.h"
+
+namespace baton {
+
+void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context)
+{
+    RegisterUiGalleryScene(scenes, context);
+}
+
+std::string DefaultScene(const engine::SceneManager& scenes)
+{
+    return scenes.IsRegistered("MainMenu") ? "MainMenu" : std::string(kUiGallerySceneName);
+}
+
+}  // namespace baton

@@ -1,0 +1,26 @@
+#pragma once
+// Every scene the game can start in, registered with the scene manager by name.
+// Each scene kind has its own registration function in its own file
+// (UiGalleryScene.h, ...); RegisterScenes calls them all.
+
+#include "platform/core/SceneManager.h"
+
+#include <filesystem>
+#include <string>
+
+namespace baton {
+
+/// What scene builders may read: where the designer content is and which room server to use.
+struct SceneContext {
+    std::filesystem::path contentDir;
+    /// "host:port" of the room server, or "" for the in-process server on loopback.
+    std::string serverAddress;
+};
+
+/// Registers every scene of the game with `scenes`; builders keep a copy of `context`.
+void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context);
+
+/// The scene a start without --scene opens: "MainMenu" once it is registered, else the gallery.
+std::string DefaultScene(const engine::SceneManager& scenes);
+
+}  // namespace baton
