@@ -65,8 +65,8 @@ void Loop::RunFrame(double seconds)
 
 void Loop::FixedSteps()
 {
-    const double step = Time::FixedDeltaTime();
-    accumulator += static_cast<double>(Time::DeltaTime());
+    const double step = Time::FixedDeltaSeconds();
+    accumulator += Time::ScaledDeltaSeconds();
     int steps = 0;
     // The tolerance keeps sums of frame times that land a hair under a whole step from skipping it.
     while (accumulator + 1e-9 >= step && steps < maxFixedSteps) {

@@ -180,7 +180,7 @@ bool SceneManager::Advance(Pending& p)
     }
     if (p.framesLoaded < kLoadFrames) {
         ++p.framesLoaded;
-        operation.progress = 0.9f * static_cast<float>(p.framesLoaded) / kLoadFrames;
+        operation.progress = static_cast<float>(0.9 * p.framesLoaded / kLoadFrames);
         return false;
     }
     if (!operation.allowActivation) {

@@ -8,7 +8,8 @@ namespace {
 struct State {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
-    float fixedDeltaTime = 1.0f / 60.0f;
+    double fixedDeltaTime = 1.0 / 60.0;
+    double scaledDeltaSeconds = 0.0;
     double time = 0.0;
     double unscaledTime = 0.0;
     std::int64_t frameCount = 0;
@@ -26,7 +27,7 @@ State& S()
 
 float Time::DeltaTime()
 {
-    return S().inFixedStep ? S().fixedDeltaTime : S().deltaTime;
+    return S().inFixedStep ? static_cast<float>(S().fixedDeltaTime) : S().deltaTime;
 }
 
 float Time::UnscaledDeltaTime()
@@ -36,12 +37,22 @@ float Time::UnscaledDeltaTime()
 
 float Time::FixedDeltaTime()
 {
-    return S().fixedDeltaTime;
+    return static_cast<float>(S().fixedDeltaTime);
 }
 
 void Time::SetFixedDeltaTime(float seconds)
 {
-    S().fixedDeltaTime = std::max(seconds, 1e-4f);
+    S().fixedDeltaTime = std::max(static_cast<double>(seconds), 1e-4);
+}
+
+double Time::FixedDeltaSeconds()
+{
+    return S().fixedDeltaTime;
+}
+
+double Time::ScaledDeltaSeconds()
+{
+    return S().scaledDeltaSeconds;
 }
 
 double Time::TimeSeconds()
@@ -84,9 +95,10 @@ void Time::BeginFrame(double unscaledSeconds)
     auto& s = S();
     ++s.frameCount;
     s.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
-    s.deltaTime = static_cast<float>(unscaledSeconds * s.timeScale);
+    s.scaledDeltaSeconds = unscaledSeconds * s.timeScale;
+    s.deltaTime = static_cast<float>(s.scaledDeltaSeconds);
     s.unscaledTime += unscaledSeconds;
-    s.time += unscaledSeconds * s.timeScale;
+    s.time += s.scaledDeltaSeconds;
 }
 
 void Time::SetInFixedStep(bool inStep)

@@ -38,6 +38,9 @@ private:
     friend class Loop;
     static void BeginFrame(double unscaledSeconds);
     static void SetInFixedStep(bool inStep);
+    // The same values in full precision, so the loop's accumulator does not drift.
+    static double FixedDeltaSeconds();
+    static double ScaledDeltaSeconds();
 };
 
 }  // namespace engine

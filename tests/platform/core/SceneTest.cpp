@@ -1,0 +1,164 @@
+#include "platform/core/LogCapture.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using test::TestWorld;
+
+class Marker : public Component {
+public:
+    int id = 0;
+};
+
+class Other : public Component {};
+
+// Counts its callbacks in counters that live outside the component.
+class Probe : public Component {
+public:
+    explicit Probe(int& destroyed) : destroyed(destroyed) {}
+    void OnDestroy() override { ++destroyed; }
+    int& destroyed;
+};
+
+TEST(Scene, LookupsByTypeAndHandlesAfterDestruction)
+{
+    TestWorld world;
+    Scene& scene = world.Scene();
+    GameObject* a = scene.CreateObject("a");
+    GameObject* b = scene.CreateObject("b", a);
+    GameObject* hidden = scene.CreateObject("hidden");
+    a->AddComponent<Marker>()->id = 1;
+    b->AddComponent<Marker>()->id = 2;
+    b->AddComponent<Other>();
+    hidden->AddComponent<Marker>()->id = 3;
+    hidden->SetActive(false);
+
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>().size(), 2u);
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 3u);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), b->GetComponent<Other>());
+    EXPECT_EQ(a->GetComponentInChildren<Other>(), b->GetComponent<Other>());
+    EXPECT_EQ(b->GetComponentInParent<Marker>()->id, 2);
+    EXPECT_EQ(a->GetComponentsInChildren<Marker>().size(), 2u);
+    EXPECT_EQ(a->GetComponent<Other>(), nullptr);
+
+    Handle<Marker> marker = b->GetComponent<Marker>();
+    Handle<Component> asBase = marker;
+    Handle<GameObject> object = b->Handle();
+    scene.Destroy(marker.Get());
+    EXPECT_TRUE(marker);  // deferred to the end of the frame
+    world.RunFrames(1);
+    EXPECT_FALSE(marker);
+    EXPECT_FALSE(asBase);
+    EXPECT_TRUE(object);
+    EXPECT_EQ(b->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(marker, nullptr);
+
+    scene.DestroyImmediate(a);
+    EXPECT_FALSE(object);  // the child went with its parent
+    EXPECT_EQ(scene.Find("b"), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+struct Worlds {
+    int destroyed = 0;
+    TestWorld world;
+    SceneManager& scenes = world.Scenes();
+
+    Worlds()
+    {
+        scenes.RegisterScene("Menu", [this](Scene& s) { s.CreateObject("menuRoot")->AddComponent<Probe>(destroyed); });
+        scenes.RegisterScene("Track", [this](Scene& s) { s.CreateObject("trackRoot")->AddComponent<Probe>(destroyed); });
+    }
+};
+
+TEST(SceneManager, LoadSceneReplacesAllButThePersistentObjects)
+{
+    Worlds w;
+    ASSERT_TRUE(w.scenes.LoadScene("Menu"));
+    GameObject* keeper = w.scenes.ActiveScene()->CreateObject("music");
+    GameObject* keeperChild = w.scenes.ActiveScene()->CreateObject("child", keeper);
+    w.scenes.DontDestroyOnLoad(keeperChild);  // takes the whole hierarchy from its root
+    Handle<GameObject> keeperHandle = keeper->Handle();
+
+    ASSERT_TRUE(w.scenes.LoadScene("Track"));
+    EXPECT_EQ(w.destroyed, 1);  // the menu's probe; the test scene had none
+    EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Track");
+    EXPECT_EQ(w.scenes.GetScene("Menu"), nullptr);
+    EXPECT_EQ(w.scenes.GetScene("Test"), nullptr);
+    EXPECT_TRUE(keeperHandle);
+    EXPECT_EQ(keeper->GetScene()->Name(), SceneManager::kPersistentSceneName);
+    EXPECT_EQ(keeperChild->GetScene(), keeper->GetScene());
+
+    LogCapture log;
+    EXPECT_FALSE(w.scenes.LoadScene("Nowhere"));
+    EXPECT_TRUE(log.Contains(log::Level::Error, "Scene 'Nowhere' is not registered"));
+    EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Track");
+}
+
+class LoadsInUpdate : public Component {
+public:
+    void Update() override
+    {
+        SceneManager::Current()->LoadScene("Track");
+        ++updates;  // the scene this component lives in must survive until the frame ends
+    }
+    int updates = 0;
+};
+
+TEST(SceneManager, LoadSceneAskedInsideAFrameHappensAtItsEnd)
+{
+    Worlds w;
+    w.world.Scene().CreateObject("loader")->AddComponent<LoadsInUpdate>();
+    w.world.RunFrames(1);
+    EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Track");
+    EXPECT_EQ(w.scenes.GetScene("Test"), nullptr);
+}
+
+TEST(SceneManager, AsyncLoadProgressesToNinetyPercentAndWaitsForActivation)
+{
+    Worlds w;
+    auto operation = w.scenes.LoadSceneAsync("Menu", true);
+    operation->SetAllowSceneActivation(false);
+    int completions = 0;
+    auto token = operation->Completed.Subscribe([&](SceneLoadOperation& op) {
+        ++completions;
+        EXPECT_TRUE(op.IsDone());
+        EXPECT_NE(w.scenes.GetScene("Menu"), nullptr);
+    });
+
+    std::vector<float> progress;
+    for (int i = 0; i < 5; ++i) {
+        w.world.RunFrames(1);
+        progress.push_back(operation->Progress());
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(w.scenes.GetScene("Menu"), nullptr);
+
+    operation->SetAllowSceneActivation(true);
+    w.world.RunFrames(1);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->Progress(), 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_NE(w.scenes.GetScene("Test"), nullptr);  // additive: the first scene stays
+    EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Test");
+
+    auto unload = w.scenes.UnloadSceneAsync("Test");
+    w.world.RunFrames(1);
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Menu");
+
+    LogCapture log;
+    auto missing = w.scenes.LoadSceneAsync("Nowhere");
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_TRUE(missing->Failed());
+    EXPECT_TRUE(log.Contains(log::Level::Error, "Scene 'Nowhere' is not registered"));
+}
+
+}  // namespace
+}  // namespace engine

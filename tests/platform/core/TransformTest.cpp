@@ -1,0 +1,104 @@
+#include "platform/core/LogCapture.h"
+#include "platform/core/Scene.h"
+#include "tests/support/TestWorld.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using test::TestWorld;
+
+constexpr float kTolerance = 1e-4f;  // float round-off through a few matrix products
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected)
+{
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
+        << actual.x << "," << actual.y << "," << actual.z << " vs " << expected.x << "," << expected.y << ","
+        << expected.z;
+}
+
+TEST(Transform, WorldPoseFollowsTheParentChain)
+{
+    TestWorld world;
+    Transform& parent = world.Scene().CreateObject("parent")->GetTransform();
+    Transform& child = world.Scene().CreateObject("child", &parent.GetGameObject())->GetTransform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetEulerAngles({0, 90, 0});  // +z turns to +x
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1});
+
+    child.SetPosition({10, 4, 0});
+    ExpectNear(child.LocalPosition(), {0, 2, 0});
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne)
+{
+    TestWorld world;
+    Transform& a = world.Scene().CreateObject("a")->GetTransform();
+    Transform& b = world.Scene().CreateObject("b")->GetTransform();
+    Transform& item = world.Scene().CreateObject("item")->GetTransform();
+    a.SetPosition({5, 0, 0});
+    item.SetPosition({1, 1, 1});
+
+    ASSERT_TRUE(item.SetParent(&a));
+    ExpectNear(item.Position(), {1, 1, 1});
+    ExpectNear(item.LocalPosition(), {-4, 1, 1});
+
+    ASSERT_TRUE(item.SetParent(&b, false));
+    ExpectNear(item.LocalPosition(), {-4, 1, 1});
+    EXPECT_EQ(a.ChildCount(), 0u);
+    EXPECT_EQ(b.GetChild(0), &item);
+
+    LogCapture log;
+    EXPECT_FALSE(b.SetParent(&item));  // would make a cycle
+    EXPECT_FALSE(item.SetParent(&item));
+    EXPECT_TRUE(log.Contains(log::Level::Error, "Cannot parent"));
+    EXPECT_EQ(b.Parent(), nullptr);
+}
+
+TEST(Transform, FindByPathAndDeactivationReachesChildren)
+{
+    TestWorld world;
+    Scene& scene = world.Scene();
+    GameObject* car = scene.CreateObject("car");
+    GameObject* body = scene.CreateObject("body", car);
+    GameObject* wheels = scene.CreateObject("wheels", body);
+    GameObject* front = scene.CreateObject("front", wheels);
+    scene.CreateObject("front", body);  // same name, other branch
+
+    EXPECT_EQ(car->GetTransform().Find("body/wheels/front"), &front->GetTransform());
+    EXPECT_EQ(car->GetTransform().Find("body/missing"), nullptr);
+    EXPECT_EQ(car->GetTransform().Find(""), nullptr);
+    EXPECT_EQ(scene.Find("car/body/wheels/front"), front);
+    EXPECT_EQ(scene.Find("wheels"), wheels);
+
+    car->SetActive(false);
+    EXPECT_FALSE(front->ActiveInHierarchy());
+    EXPECT_TRUE(front->ActiveSelf());
+    front->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(front->ActiveInHierarchy());  // leaving the inactive parent wakes it
+}
+
+TEST(Transform, EulerAnglesRoundTrip)
+{
+    const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 200}, {89, 0, 0}, {0, 270, 0}, {10, 180, 5}};
+    for (const auto& degrees : cases) {
+        const glm::quat q = Transform::FromEuler(degrees);
+        const glm::quat back = Transform::FromEuler(Transform::ToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, kTolerance) << degrees.x << "," << degrees.y << "," << degrees.z;
+    }
+    // Z, then X, then Y: roll first, then pitch, then yaw.
+    const glm::quat yawOnly = Transform::FromEuler({0, 90, 0});
+    ExpectNear(yawOnly * glm::vec3(0, 0, 1), {1, 0, 0});
+    ExpectNear(Transform::FromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+}
+
+}  // namespace
+}  // namespace engine
