@@ -99,7 +99,7 @@ void PhysicsCollider::SyncToPhysics() {
     btTransform pose = bt::ToBt(t.TransformPoint(center_), q);
     if (!(pose == object_->getWorldTransform())) {
         object_->setWorldTransform(pose);
-        world_->Bullet().updateSingleAabb(object_.get());
+        if (object_->getBroadphaseHandle()) world_->Bullet().updateSingleAabb(object_.get());
     }
     int layer = PhysicsLayer();
     if (layer != lastLayer_) {

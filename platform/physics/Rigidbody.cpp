@@ -96,7 +96,7 @@ void Rigidbody::UpdateMassProperties() {
     btVector3 inertia(0, 0, 0);
     if (!kinematic_) {
         if (compound_->getNumChildShapes() > 0)
-            compound_->calculateLocalInertia(mass_, inertia);
+            body_->getCollisionShape()->calculateLocalInertia(mass_, inertia);
         else
             btBoxShape(btVector3(0.5f, 0.5f, 0.5f)).calculateLocalInertia(mass_, inertia);
     }
@@ -242,7 +242,12 @@ void Rigidbody::RebuildShape() {
         parts_.push_back(std::move(shape));
         partColliders_.push_back(c);
     }
-    body_->setCollisionShape(compound_.get());
+    // A single centred part is used directly: Bullet sweeps only convex shapes, so this
+    // keeps continuous collision for balls, crates and other one-shape bodies.
+    bool single = compound_->getNumChildShapes() == 1 && compound_->getChildTransform(0).getOrigin().fuzzyZero() &&
+                  std::abs(compound_->getChildTransform(0).getRotation().getW()) > 0.99999f &&
+                  compound_->getChildShape(0)->isConvex();
+    body_->setCollisionShape(single ? compound_->getChildShape(0) : compound_.get());
     UpdateMassProperties();
     if (partColliders_.empty()) return;
     float friction = partColliders_.front()->Friction();
@@ -294,7 +299,7 @@ void Rigidbody::SyncToPhysics() {
 }
 
 void Rigidbody::SyncFromPhysics() {
-    if (!body_ || kinematic_) return;
+    if (!body_) return;
     GetTransform().SetPositionAndRotation(Position(), Rotation());
 }
 

@@ -1,0 +1,208 @@
+// Bodies, colliders, triggers, layers and casts in a headless scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Collision.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+// Counts the callbacks its object receives.
+struct Recorder : Component {
+    int collisionEnters = 0, collisionExits = 0, triggerEnters = 0, triggerExits = 0;
+    Collision lastCollision;
+    void OnCollisionEnter(const Collision& c) override {
+        ++collisionEnters;
+        lastCollision = c;
+    }
+    void OnCollisionExit(const Collision&) override { ++collisionExits; }
+    void OnTriggerEnter(Collider&) override { ++triggerEnters; }
+    void OnTriggerExit(Collider&) override { ++triggerExits; }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    test::TestWorld world;
+    Scene& scene = world.Scene();
+
+    GameObject* Ground(float y = 0.0f, int layer = 0) {
+        GameObject* g = scene.CreateObject("Ground");
+        g->SetLayer(layer);
+        g->GetTransform().SetPosition(glm::vec3(0, y - 0.5f, 0));
+        g->AddComponent<BoxCollider>()->SetSize(glm::vec3(100, 1, 100));
+        return g;
+    }
+
+    Rigidbody* Ball(const glm::vec3& at, float radius = 0.5f, int layer = 0) {
+        GameObject* b = scene.CreateObject("Ball");
+        b->SetLayer(layer);
+        b->GetTransform().SetPosition(at);
+        auto* body = b->AddComponent<Rigidbody>();
+        b->AddComponent<SphereCollider>()->SetRadius(radius);
+        return body;
+    }
+};
+
+TEST_F(PhysicsTest, FallingBallRestsOnGroundAndReportsOneContactWithUpNormal) {
+    Ground();
+    Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
+    auto* rec = ball->GetGameObject().AddComponent<Recorder>();
+    world.RunFor(3.0);
+    // Resting on the box: centre one radius above the surface (Bullet keeps a small margin).
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(rec->collisionEnters, 1);
+    ASSERT_FALSE(rec->lastCollision.contacts.empty());
+    EXPECT_GT(rec->lastCollision.contacts[0].normal.y, 0.9f);
+    EXPECT_EQ(rec->lastCollision.gameObject->Name(), "Ground");
+}
+
+TEST_F(PhysicsTest, TriggerReportsOneEnterAndOneExitToBothSides) {
+    GameObject* zone = scene.CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(glm::vec3(4, 4, 1));
+    box->SetTrigger(true);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    Rigidbody* ball = Ball(glm::vec3(0, 0, -5));
+    ball->SetUseGravity(false);
+    ball->SetVelocity(glm::vec3(0, 0, 10));
+    auto* ballRec = ball->GetGameObject().AddComponent<Recorder>();
+    world.RunFor(1.5);
+    EXPECT_GT(ball->Position().z, 5.0f);  // passed through untouched
+    EXPECT_NEAR(ball->Velocity().z, 10.0f, 1e-3f);
+    for (Recorder* r : {zoneRec, ballRec}) {
+        EXPECT_EQ(r->triggerEnters, 1);
+        EXPECT_EQ(r->triggerExits, 1);
+        EXPECT_EQ(r->collisionEnters, 0);
+    }
+}
+
+TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesFallThrough) {
+    GameObject* ground = Ground(0.0f, 5);
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    physics.SetLayerCollision(5, 3, false);
+    Rigidbody* ghost = Ball(glm::vec3(0, 2, 0), 0.5f, 3);
+    Rigidbody* ignored = Ball(glm::vec3(5, 2, 0), 0.5f, 0);
+    Rigidbody* normal = Ball(glm::vec3(-5, 2, 0), 0.5f, 0);
+    world.RunFrames(1);
+    PhysicsScene::IgnoreCollision(*ground->GetComponent<Collider>(), *ignored->GetGameObject().GetComponent<Collider>());
+    world.RunFor(2.0);
+    EXPECT_LT(ghost->Position().y, -5.0f);
+    EXPECT_LT(ignored->Position().y, -5.0f);
+    EXPECT_NEAR(normal->Position().y, 0.5f, 0.05f);
+    EXPECT_FALSE(physics.LayersCollide(3, 5));
+}
+
+TEST_F(PhysicsTest, CastsHonourLayerMasksAndSkipTriggers) {
+    Ground(0.0f, 2);
+    GameObject* roof = scene.CreateObject("Roof");
+    roof->SetLayer(4);
+    roof->GetTransform().SetPosition(glm::vec3(0, 5, 0));
+    roof->AddComponent<BoxCollider>()->SetSize(glm::vec3(10, 0.2f, 10));
+    GameObject* zone = scene.CreateObject("Zone");
+    zone->GetTransform().SetPosition(glm::vec3(0, 8, 0));
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetTrigger(true);
+    world.RunFrames(1);
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    glm::vec3 down(0, -1, 0);
+    auto any = physics.Raycast(glm::vec3(0, 10, 0), down, 100.0f);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->collider->GetGameObject().Name(), "Roof");  // the trigger is skipped
+    auto groundOnly = physics.Raycast(glm::vec3(0, 10, 0), down, 100.0f, {1u << 2});
+    ASSERT_TRUE(groundOnly);
+    EXPECT_NEAR(groundOnly->point.y, 0.0f, 1e-3f);
+    auto sphere = physics.SphereCast(glm::vec3(0, 10, 0), 0.5f, down, 100.0f, {1u << 2});
+    ASSERT_TRUE(sphere);
+    EXPECT_NEAR(sphere->distance, 9.5f, 0.05f);  // the sphere's bottom touches the ground
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0, 10, 0), down, 100.0f, {1u << 7}));
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0, 10, 0), glm::vec3(0.0f), 100.0f));  // no direction: no cast
+}
+
+// A floor of many small triangles, the way a track mesh arrives from a model.
+std::shared_ptr<CollisionMesh> GridFloor(int cells, float cellSize) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            mesh->vertices.emplace_back((x - cells / 2) * cellSize, 0.0f, (z - cells / 2) * cellSize);
+    auto index = [&](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            mesh->indices.insert(mesh->indices.end(), {index(x, z), index(x, z + 1), index(x + 1, z)});
+            mesh->indices.insert(mesh->indices.end(), {index(x + 1, z), index(x, z + 1), index(x + 1, z + 1)});
+        }
+    return mesh;
+}
+
+TEST_F(PhysicsTest, FastBodiesNeitherTunnelThroughNorCatchOnMeshSeams) {
+    GameObject* floor = scene.CreateObject("Floor");
+    ASSERT_TRUE(floor->AddComponent<MeshCollider>()->SetMesh(GridFloor(40, 1.0f)));
+    // A small ball shot down at 300 m/s moves 5 m per step: without swept collision it would pass.
+    Rigidbody* bullet = Ball(glm::vec3(0, 20, 0), 0.1f);
+    bullet->SetVelocity(glm::vec3(0, -300, 0));
+    // A box sliding along the seams at 25 m/s.
+    GameObject* sled = scene.CreateObject("Sled");
+    sled->GetTransform().SetPosition(glm::vec3(-15, 0.26f, 0.5f));
+    auto* sledBody = sled->AddComponent<Rigidbody>();
+    sled->AddComponent<BoxCollider>()->SetSize(glm::vec3(1, 0.5f, 1));
+    sledBody->SetAngularVelocity(glm::vec3(0.0f));
+    sledBody->SetVelocity(glm::vec3(25, 0, 0));
+    float maxUp = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        world.RunFrames(1);
+        maxUp = std::max(maxUp, sledBody->Velocity().y);
+    }
+    EXPECT_GT(bullet->Position().y, -0.5f);
+    // Catching an inner edge would kick the sled upwards or stop it dead.
+    EXPECT_LT(maxUp, 1.0f);
+    EXPECT_GT(sledBody->Position().x, -5.0f);
+}
+
+TEST_F(PhysicsTest, BadValuesAreRejectedWithALogLineAndTheOldValuesStay) {
+    LogCapture log;
+    Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
+    ASSERT_TRUE(ball->SetMass(5.0f));
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) EXPECT_FALSE(ball->SetMass(bad));
+    EXPECT_FLOAT_EQ(ball->Mass(), 5.0f);
+    EXPECT_TRUE(log.Contains("Rigidbody mass rejected"));
+    auto* sphere = ball->GetGameObject().GetComponent<SphereCollider>();
+    EXPECT_FALSE(sphere->SetRadius(0.0f));
+    EXPECT_FLOAT_EQ(sphere->Radius(), 0.5f);
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {glm::vec3(0), glm::vec3(1, 0, 0)};
+    mesh->indices = {0, 1, 2};  // index 2 does not exist
+    EXPECT_FALSE(scene.CreateObject("M")->AddComponent<MeshCollider>()->SetMesh(mesh));
+    ball->SetVelocity(glm::vec3(std::nanf(""), 0, 0));
+    world.RunFrames(5);
+    EXPECT_TRUE(std::isfinite(ball->Position().x));
+}
+
+TEST_F(PhysicsTest, KinematicMovePushesDynamicBodies) {
+    Ground();
+    GameObject* paddle = scene.CreateObject("Paddle");
+    paddle->GetTransform().SetPosition(glm::vec3(-3, 0.5f, 0));
+    auto* paddleBody = paddle->AddComponent<Rigidbody>();
+    paddleBody->SetKinematic(true);
+    paddle->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f, 1, 3));
+    Rigidbody* ball = Ball(glm::vec3(0, 0.5f, 0));
+    for (int i = 0; i < 90; ++i) {
+        paddleBody->MovePosition(glm::vec3(-3 + i * 0.1f, 0.5f, 0));
+        world.RunFrames(1);
+    }
+    EXPECT_GT(ball->Position().x, 3.0f);  // carried ahead of the paddle, not passed through
+    EXPECT_NEAR(paddle->GetTransform().Position().x, 5.9f, 0.11f);
+}
+
+}  // namespace
+}  // namespace engine
