@@ -1,12 +1,11 @@
 #include "data/CarConfigSO.h"
 
-#include <algorithm>
+#include "data/FindFirst.h"
 
 namespace baton {
 
 const CarConfig* CarConfigSO::Find(const std::string& id) const {
-    auto it = std::ranges::find(carConfigs, id, &CarConfig::id);
-    return it == carConfigs.end() ? nullptr : &*it;
+    return FindFirst(carConfigs, id, &CarConfig::id);
 }
 
 void CarConfigSO::CreateFromSources() {

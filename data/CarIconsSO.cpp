@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "data/FindFirst.h"
+
 #include "platform/core/Log.h"
 
 namespace baton {
 
 const CarIconsHolder* CarIconsSO::Find(const std::string& id) const {
-    auto it = std::ranges::find(carIcons, id, &CarIconsHolder::id);
-    return it == carIcons.end() ? nullptr : &*it;
+    return FindFirst(carIcons, id, &CarIconsHolder::id);
 }
 
 void CarIconsSO::CreateFromSources() {

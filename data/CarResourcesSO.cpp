@@ -1,12 +1,11 @@
 #include "data/CarResourcesSO.h"
 
-#include <algorithm>
+#include "data/FindFirst.h"
 
 namespace baton {
 
 const CarResource* CarResourcesSO::Find(const std::string& id) const {
-    auto it = std::ranges::find(carResources, id, &CarResource::id);
-    return it == carResources.end() ? nullptr : &*it;
+    return FindFirst(carResources, id, &CarResource::id);
 }
 
 void CarResourcesSO::CreateFromSources() {

@@ -1,12 +1,11 @@
 #include "data/DailyChoresSO.h"
 
-#include <algorithm>
+#include "data/FindFirst.h"
 
 namespace baton {
 
 const DailyChore* DailyChoresSO::Find(DailyChoresTypes type) const {
-    auto it = std::ranges::find(chores, type, &DailyChore::choreType);
-    return it == chores.end() ? nullptr : &*it;
+    return FindFirst(chores, type, &DailyChore::choreType);
 }
 
 }  // namespace baton

@@ -93,6 +93,8 @@ public:
     const V& operator[](const Any&) const {
         return _value;
     }
+    /// Whether the pair's value belongs in the map (null values do not).
+    bool HasMapValue() const { return !IsNullValue(_value); }
 
     template <class Vis>
     void Fields(Vis& v) {
@@ -105,21 +107,13 @@ private:
     V _value{};
 };
 
-template <class K, class V>
-class SerializableDictionary {
+/// What both dictionary variants share: the stored list, the map and the map's operations.
+/// `Pair` is the stored pair type; it is constructible from (key, value) and tells whether it
+/// has a value for the map (`HasMapValue`) and which (`Value`).
+template <class K, class V, class Pair>
+class SerializableDictionaryBase {
 public:
-    using Pair = SerializableKVP<K, V>;
     using Map = std::unordered_map<K, V>;
-
-    /// The value of the first stored pair whose key equals `key` (a search of the list, so a
-    /// pair whose null value kept it out of the map still answers). Raises DictionaryError when
-    /// no pair has the key: use `TryGetValue` where a missing key is expected.
-    const V& operator[](const K& key) const {
-        for (const Pair& pair : _keys) {
-            if (pair.Key() == key) return pair.Value();
-        }
-        throw DictionaryError("key not found in dictionary: " + DescribeKey(key));
-    }
 
     /// Adds the entry to the map and appends its pair to the list. A key already in the map
     /// raises DictionaryError and leaves both unchanged.
@@ -153,12 +147,12 @@ public:
         for (const auto& [key, value] : map_) _keys.emplace_back(key, value);
     }
 
-    /// After loading: rebuilds the map from the list (first pair of each key wins; null keys
-    /// and null values are skipped).
+    /// After loading: rebuilds the map from the list (first pair of each key wins; pairs with a
+    /// null key or without a value for the map are skipped).
     void OnAfterDeserialize() {
         map_.clear();
         for (const Pair& pair : _keys) {
-            if (SerializableNull<K>::Is(pair.Key()) || IsNullValue(pair.Value())) continue;
+            if (SerializableNull<K>::Is(pair.Key()) || !pair.HasMapValue()) continue;
             map_.try_emplace(pair.Key(), pair.Value());
         }
     }
@@ -168,9 +162,30 @@ public:
         v("_keys", _keys);
     }
 
+protected:
+    /// The first stored pair with `key` (a search of the list, not of the map). Raises
+    /// DictionaryError when no pair has the key.
+    const Pair& FindPair(const K& key) const {
+        for (const Pair& pair : _keys) {
+            if (pair.Key() == key) return pair;
+        }
+        throw DictionaryError("key not found in dictionary: " + DescribeKey(key));
+    }
+
 private:
     std::vector<Pair> _keys;
     Map map_;
+};
+
+template <class K, class V>
+class SerializableDictionary : public SerializableDictionaryBase<K, V, SerializableKVP<K, V>> {
+public:
+    using Pair = SerializableKVP<K, V>;
+
+    /// The value of the first stored pair whose key equals `key` (a search of the list, so a
+    /// pair whose null value kept it out of the map still answers). Raises DictionaryError when
+    /// no pair has the key: use `TryGetValue` where a missing key is expected.
+    const V& operator[](const K& key) const { return this->FindPair(key).Value(); }
 };
 
 }  // namespace baton

@@ -19,6 +19,20 @@
 namespace baton {
 namespace {
 
+CarIconsHolder Holder(const std::string& id, const SpriteId& shopIcon = "") {
+    CarIconsHolder holder;
+    holder.id = id;
+    holder.shopIcon = shopIcon;
+    return holder;
+}
+
+DailyChore Chore(DailyChoresTypes kind, int target) {
+    DailyChore chore;
+    chore.choreType = kind;
+    chore.targetValue = target;
+    return chore;
+}
+
 std::vector<SpriteId> Numbered(const std::string& prefix, int count) {
     std::vector<SpriteId> ids;
     for (int i = 1; i <= count; ++i) ids.push_back(prefix + std::to_string(i));
@@ -95,7 +109,7 @@ TEST(CarCostsSOTest, CreateFromSourcesReplacesThePricesWithPlaceholders) {
 TEST(CarIconsSOTest, CreateFromSourcesAddsOnlyMissingHolders) {
     CarIconsSO so;
     so.standardSprite = "cars/placeholder";
-    so.carIcons.push_back(CarIconsHolder{.id = "Alpha", .shopIcon = "cars/custom"});
+    so.carIcons.push_back(Holder("Alpha", "cars/custom"));
     so.sourceControllers = {"Alpha", "Beta"};
 
     so.CreateFromSources();
@@ -134,8 +148,8 @@ TEST(CarIconsSOTest, ApplyCommandsFillTheirIconsFromTheImageNamedAfterTheCar) {
         CarIconsSO so;
         // "Alphabet" must not match "Alpha"; of two images named Alpha the first wins
         so.sourceSprites = {"garage/Alphabet", "garage/Alpha", "shop/Alpha"};
-        so.carIcons.push_back(CarIconsHolder{.id = "Alpha"});
-        CarIconsHolder lonely{.id = "Lonely"};
+        so.carIcons.push_back(Holder("Alpha"));
+        CarIconsHolder lonely = Holder("Lonely");
         for (auto field : all) lonely.*field = "old";
         so.carIcons.push_back(lonely);
 
@@ -197,9 +211,7 @@ TEST(NameConfigSOTest, CreateFromCostsListsEveryPricedCarWithAnEmptyName) {
 
 TEST(DailyChoresSOTest, FindGivesTheFirstChoreOfAKind) {
     DailyChoresSO so;
-    so.chores = {{.choreType = DailyChoresTypes::Drift, .targetValue = 1},
-                 {.choreType = DailyChoresTypes::Login, .targetValue = 2},
-                 {.choreType = DailyChoresTypes::Drift, .targetValue = 3}};
+    so.chores = {Chore(DailyChoresTypes::Drift, 1), Chore(DailyChoresTypes::Login, 2), Chore(DailyChoresTypes::Drift, 3)};
     ASSERT_NE(so.Find(DailyChoresTypes::Drift), nullptr);
     EXPECT_EQ(so.Find(DailyChoresTypes::Drift)->targetValue, 1);
     EXPECT_EQ(so.Find(DailyChoresTypes::Darts), nullptr);

@@ -49,7 +49,10 @@ TEST(ContentCataloguesTest, BrokenOrMissingFilesAreLoggedAndTheRestStillLoads) {
 TEST(ContentCataloguesTest, SavedCatalogueReadsBackTheSame) {
     engine::test::TempDir dir;
     MapConfigsSO maps;
-    maps.mapConfigs.Add("Harbor", MapConfig{.lapsCount = 2, .mapname = "Harbor Loop"});
+    MapConfig harbor;
+    harbor.lapsCount = 2;
+    harbor.mapname = "Harbor Loop";
+    maps.mapConfigs.Add("Harbor", harbor);
     fs::path file = CataloguePath(dir.Path(), MapConfigsSO::kFileName);
     fs::create_directories(file.parent_path());
 
@@ -146,7 +149,9 @@ TEST_F(ShippedContentTest, MapsCoverEverySwitchModeAndTheThreeStuntEvents) {
         EXPECT_GE(map.lapsCount, 1);
         EXPECT_GT(map.xpReward, 0);
         EXPECT_GT(map.moneyReward, 0);
-        if (!map.unlockTargetId.empty()) EXPECT_TRUE(maps.ContainsKey(map.unlockTargetId));
+        if (!map.unlockTargetId.empty()) {
+            EXPECT_TRUE(maps.ContainsKey(map.unlockTargetId));
+        }
         if (stunts.contains(pair.Key())) continue;
         ++online;
         modes.insert(map.carSwitchMode);
