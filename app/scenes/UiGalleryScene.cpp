@@ -98,8 +98,7 @@ void ImagesCard(ui::Widget& grid, GalleryDemo& demo)
     flat.SetCornerRadius(12);
     ui::Image& sprite = ui::Create<ui::Image>(card, "Sprite");
     sprite.SetRect({kGap + 112, 56}, {100, 70});
-    sprite.SetSprite("icons/coin");
-    sprite.SetColor({0.95f, 0.8f, 0.2f, 1.0f});
+    sprite.SetSprite("gacha/money");
     ui::Image& track = ui::Create<ui::Image>(card, "BarTrack");
     track.SetRect({kGap, 140}, {kInner, 24});
     track.SetColor(ui::style::kTrack);
