@@ -3,8 +3,11 @@
 placeholder icon. Standard library only; the same run always gives the same bytes.
 
 Run from anywhere: python3 content/sprites/make_sprites.py
-Writes PNGs (RGBA) beside this script: levels/icon_00..24, levels/bg_0..4, gacha/*, cars/placeholder.
+Writes PNGs (RGBA) beside this script: levels/icon_00..24, levels/bg_0..4, gacha/*,
+cars/placeholder, and one side-view icon per car of catalogues/CarConfig.json (cars/<id>),
+coloured by the car's rareness tier.
 """
+import json
 import os
 import struct
 import zlib
@@ -69,6 +72,44 @@ def badge(path, size, fill, text, scale, round_shape=True):
     png(path, size, size, pixel)
 
 
+# Rareness tiers Blue, Red, Purple, Gold.
+RARENESS = [(50, 110, 210), (210, 50, 50), (140, 60, 200), (225, 175, 30)]
+
+
+def car_icon(path, colour, length, height):
+    """A side view: body, cabin and two wheels; `length` and `height` in 0..1 shape the body."""
+    w, h = 128, 80
+    body_left, body_right = int(64 - 56 * length), int(64 + 56 * length)
+    body_top, body_bottom = int(52 - 22 * height), 58
+    cabin_left, cabin_right = body_left + (body_right - body_left) // 4, body_right - (body_right - body_left) // 3
+    cabin_top = body_top - 14
+    wheels = [(body_left + 18, 60), (body_right - 18, 60)]
+
+    def pixel(x, y):
+        for cx, cy in wheels:
+            d = (x - cx) ** 2 + (y - cy) ** 2
+            if d <= 36:
+                return (200, 200, 200, 255)
+            if d <= 121:
+                return (30, 30, 30, 255)
+        if body_left <= x <= body_right and body_top <= y <= body_bottom:
+            return tuple(colour) + (255,)
+        if cabin_left + (body_top - y) // 2 <= x <= cabin_right - (body_top - y) // 3 and cabin_top <= y < body_top:
+            return (170, 210, 235, 255)
+        return (0, 0, 0, 0)
+
+    png(path, w, h, pixel)
+
+
+def car_icons():
+    with open(os.path.join(HERE, "..", "catalogues", "CarConfig.json")) as f:
+        cars = json.load(f)["carConfigs"]
+    for car in cars:
+        length = min(1.0, 0.7 + car["mass"] / 8000)
+        height = min(1.0, car["mass"] / 2000 - car["maxSpeedForward"] / 200 + 0.2)
+        car_icon(os.path.join(HERE, "cars", car["id"] + ".png"), RARENESS[car["rareness"]], length, max(0.2, height))
+
+
 TIERS = [(60, 120, 200), (200, 60, 60), (140, 70, 200), (220, 170, 40), (40, 170, 120)]
 
 
@@ -81,6 +122,7 @@ def main():
     badge(os.path.join(HERE, "gacha", "dp.png"), 64, (120, 60, 200), "DP", 4)
     badge(os.path.join(HERE, "gacha", "x2boost.png"), 64, (230, 120, 30), "X2", 4)
     badge(os.path.join(HERE, "cars", "placeholder.png"), 64, (110, 110, 120), "?", 6, round_shape=False)
+    car_icons()
 
 
 if __name__ == "__main__":

@@ -189,11 +189,8 @@ TEST_F(ShippedContentTest, GachaHasEveryPrizeTypeAndBoxPrices) {
     for (const GatchaPrize& prize : gacha.prizes) {
         types.insert(prize.prizeType);
         EXPECT_GT(prize.dropChance, 0);
-        EXPECT_FALSE(prize.iconSprite.empty());
         if (prize.prizeType == GatchaPrize::PrizeType::Car) {
             EXPECT_NE(catalogues.carConfigSo.Find(prize.carID), nullptr) << prize.carID;
-        } else {
-            EXPECT_TRUE(SpriteExists(prize.iconSprite)) << prize.iconSprite;
         }
         if (prize.prizeType == GatchaPrize::PrizeType::Money || prize.prizeType == GatchaPrize::PrizeType::Dp) {
             EXPECT_GT(prize.amount, 0);
@@ -205,14 +202,25 @@ TEST_F(ShippedContentTest, GachaHasEveryPrizeTypeAndBoxPrices) {
     EXPECT_GT(gacha.spinCosts[1], 0);
 }
 
-TEST_F(ShippedContentTest, LevelSpritesCoverEveryReachableLevelAndExist) {
-    const auto& sprites = catalogues.plLvlSpritesConfigSo;
+TEST_F(ShippedContentTest, LevelSpritesCoverEveryReachableLevel) {
     // the largest experience value gives level 23
-    EXPECT_GE(sprites.iconSprites.size(), 24u);
-    EXPECT_GE(sprites.bgSprites.size(), 24u);
-    for (const auto& id : sprites.iconSprites) EXPECT_TRUE(SpriteExists(id)) << id;
-    for (const auto& id : sprites.bgSprites) EXPECT_TRUE(SpriteExists(id)) << id;
-    EXPECT_TRUE(SpriteExists(catalogues.carIconsSo.standardSprite));
+    EXPECT_GE(catalogues.plLvlSpritesConfigSo.iconSprites.size(), 24u);
+    EXPECT_GE(catalogues.plLvlSpritesConfigSo.bgSprites.size(), 24u);
+}
+
+TEST_F(ShippedContentTest, EveryImageTheCataloguesNameExists) {
+    std::vector<SpriteId> named = catalogues.plLvlSpritesConfigSo.iconSprites;
+    named.insert(named.end(), catalogues.plLvlSpritesConfigSo.bgSprites.begin(),
+                 catalogues.plLvlSpritesConfigSo.bgSprites.end());
+    const CarIconsSO& icons = catalogues.carIconsSo;
+    named.push_back(icons.standardSprite);
+    named.insert(named.end(), icons.sourceSprites.begin(), icons.sourceSprites.end());
+    for (const CarIconsHolder& h : icons.carIcons) {
+        named.insert(named.end(), {h.shopIcon, h.garageIcon, h.auctionIcon, h.saleIcon, h.specialOfferIcon,
+                                   h.gatchaIcon, h.prizeIcon, h.boxPrizeIcon});
+    }
+    for (const GatchaPrize& prize : catalogues.gatchaPrizeesSo.prizes) named.push_back(prize.iconSprite);
+    for (const SpriteId& id : named) EXPECT_TRUE(SpriteExists(id)) << "missing sprite \"" << id << "\"";
 }
 
 }  // namespace
