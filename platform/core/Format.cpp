@@ -110,7 +110,20 @@ std::string FractionDigits(const Decimal& number)
 
 std::string WithSign(const Decimal& number, std::string text)
 {
-    return (number.negative && !number.digits.empty()) ? "-" + text : text;
+    if (number.negative && !number.digits.empty()) {
+        text.insert(text.begin(), '-');
+    }
+    return text;
+}
+
+// "whole.fraction", or just "whole" without a fraction.
+std::string WithPoint(std::string whole, const std::string& fraction)
+{
+    if (!fraction.empty()) {
+        whole += '.';
+        whole += fraction;
+    }
+    return whole;
 }
 
 std::string WithThousands(const std::string& digits)
@@ -135,8 +148,7 @@ std::string Whole(const Decimal& number)
 std::string TwoDecimalsOf(const Decimal& number)
 {
     const auto rounded = Rounded(number, 2);
-    const auto fraction = FractionDigits(rounded);
-    return WithSign(rounded, IntegerDigits(rounded) + (fraction.empty() ? "" : "." + fraction));
+    return WithSign(rounded, WithPoint(IntegerDigits(rounded), FractionDigits(rounded)));
 }
 
 // Shortest round-trip digits of a float.
@@ -158,13 +170,11 @@ std::string GeneralForm(const Decimal& number)
     }
     if (number.scale > kMaxPositionalDigits || number.scale < -3) {
         const int exponent = number.scale - 1;
-        const auto mantissa = number.digits.substr(0, 1) +
-                              (number.digits.size() > 1 ? "." + number.digits.substr(1) : "");
+        const auto mantissa = WithPoint(number.digits.substr(0, 1), number.digits.substr(1));
         return WithSign(number, fmt::format("{}E{}{:02}", mantissa, exponent < 0 ? '-' : '+', std::abs(exponent)));
     }
     const auto whole = IntegerDigits(number);
-    const auto fraction = FractionDigits(number);
-    return WithSign(number, (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction));
+    return WithSign(number, WithPoint(whole.empty() ? "0" : whole, FractionDigits(number)));
 }
 
 constexpr int kDoubleDigits = 15;
@@ -226,7 +236,7 @@ std::string Multiplier(float value)
     if (std::isinf(value)) {
         return value < 0 ? "X-Infinity" : "XInfinity";
     }
-    return "X" + GeneralForm(Shortest(value));
+    return fmt::format("X{}", GeneralForm(Shortest(value)));
 }
 
 std::string Fraction(std::int64_t numerator, std::int64_t denominator)
