@@ -15,20 +15,25 @@
 /// The same list drives writing and reading, so the key order of the text is the
 /// declaration order. Field types that can be stored:
 ///   - bool, every integral type, enumerations (written as their integer value),
-///   - float and double (floats are written in their shortest round-trip form),
+///   - float and double (written in their shortest round-trip form, always with a '.' or an
+///     exponent so they read back as numbers with a fraction: 1.0, 0.2, 1e-05),
 ///   - std::string (the empty string stands for a null string, written ""),
 ///   - glm::vec3 (an object with the float keys "x", "y", "z"),
 ///   - nested records (anything with a `Fields` template),
 ///   - std::optional<Record> (an empty optional is written as a freshly constructed record),
 ///   - std::vector<T> of any storable T.
 ///
+/// Writing goes straight to text (no document tree): strings are escaped as JSON requires and
+/// bytes that are not valid UTF-8 are written as U+FFFD, so the text is always valid JSON.
+/// NaN and infinities, which JSON cannot hold, are written as 0.0.
+///
 /// Reading: keys absent from the text keep the record's current (fresh) values, unknown keys
-/// are ignored, a JSON null keeps the current value, and any number is accepted for a float
-/// field. A value of the wrong JSON type, or an integer out of the field's range, raises
-/// `JsonError` naming the key. A record may define `void OnBeforeSerialize()` (called before
-/// it is written) and `void OnAfterDeserialize()` (called after it is read).
+/// are ignored (whatever their value), a JSON null keeps the current value, and any number is
+/// accepted for a float field. Bad syntax, a value of the wrong JSON type, an integer out of
+/// the field's range or nesting deeper than kMaxDepth raises `JsonError`, naming the key where
+/// there is one. A record may define `void OnBeforeSerialize()` (called before it is written)
+/// and `void OnAfterDeserialize()` (called after it is read).
 #include <cmath>
-#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -39,17 +44,17 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 namespace engine::json {
-
-using Json = nlohmann::ordered_json;
 
 /// The stored text does not fit the record (bad syntax or a value of the wrong type).
 class JsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// Deepest nesting of objects and arrays a text may have.
+constexpr int kMaxDepth = 256;
 
 struct FieldProbe {
     template <class T>
@@ -59,160 +64,282 @@ struct FieldProbe {
 template <class T>
 concept Record = std::is_class_v<T> && requires(T& t, FieldProbe& p) { t.Fields(p); };
 
-/// Float as the double with the same shortest decimal form, so 0.2f is written 0.2.
-double ShortestDouble(float value);
-
-class Writer;
-class Reader;
-
 template <class T>
-Json ToJson(const T& value);
-template <class T>
-void FromJson(const Json& j, T& value, std::string_view key);
-
-/// Writes every field of a record into a JSON object, in declaration order.
-class Writer {
-public:
-    explicit Writer(Json& out) : out_(out) {}
-    template <class T>
-    void operator()(const char* key, T& field) {
-        out_[key] = ToJson(static_cast<const T&>(field));
-    }
-
-private:
-    Json& out_;
+concept Optional = requires(T t) {
+    typename T::value_type;
+    t.has_value();
 };
 
-/// Reads the fields of a record from a JSON object; absent keys are left untouched.
-class Reader {
-public:
-    explicit Reader(const Json& in) : in_(in) {}
-    template <class T>
-    void operator()(const char* key, T& field) {
-        auto it = in_.find(key);
-        if (it == in_.end()) return;
-        FromJson(*it, field, key);
-    }
-
-private:
-    const Json& in_;
+template <class T>
+concept Sequence = !std::is_same_v<T, std::string> && requires(T t) {
+    typename T::value_type;
+    t.begin();
+    t.end();
+    t.push_back(typename T::value_type{});
 };
 
-[[noreturn]] void ThrowType(std::string_view key, std::string_view expected, const Json& got);
+/// JSON text being written, compact or indented.
+class TextOut {
+public:
+    /// `indent` < 0: compact, no whitespace at all; otherwise spaces per nesting level.
+    explicit TextOut(int indent) : indent_(indent) {}
+
+    void Open(char bracket);
+    /// `empty`: nothing was written since the matching Open.
+    void Close(char bracket, bool empty);
+    /// Before an element or key: a comma unless it is the first, then the line break.
+    void Separator(bool first);
+    void Colon() { text_ += indent_ < 0 ? ":" : ": "; }
+    void String(std::string_view value);
+    void Integer(std::int64_t value);
+    void Unsigned(std::uint64_t value);
+    void Float(float value);
+    void Double(double value);
+    void Bool(bool value) { text_ += value ? "true" : "false"; }
+
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+    int indent_;
+    int depth_ = 0;
+};
+
+/// JSON text being read: a cursor over the text with the JSON grammar's pieces.
+class TextIn {
+public:
+    explicit TextIn(std::string_view text) : text_(text) {}
+
+    /// The next character after whitespace, '\0' at the end.
+    char Peek();
+    /// Consumes `c` when it comes next.
+    bool Consume(char c);
+    void Expect(char c);
+    /// Consumes a null when one comes next.
+    bool ConsumeNull();
+    bool ReadBool();
+    /// A string; the view points into the text or into `scratch` (when it had escapes).
+    std::string_view ReadString(std::string& scratch);
+    /// A number token, checked against the JSON grammar.
+    std::string_view ReadNumber();
+    /// Skips one value of any kind.
+    void SkipValue();
+    /// Fails unless only whitespace is left.
+    void ExpectEnd();
+    /// The JSON type of the value ahead ("string", "number", ...), for error messages.
+    const char* KindAhead();
+    void Enter();
+    void Leave() { --depth_; }
+    [[noreturn]] void Fail(std::string_view message) const;
+    /// The value ahead is not of the `expected` type: a type error naming `key`, or a syntax
+    /// error when there is no value at all (the text ends or is not JSON there).
+    [[noreturn]] void WrongType(std::string_view key, std::string_view expected);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+[[noreturn]] void ThrowType(std::string_view key, std::string_view expected, std::string_view found);
+/// An integer from a number token (a fraction of zero is accepted); raises JsonError when the
+/// value is not whole or is beyond the 64-bit range.
+std::int64_t ParseInteger(std::string_view token, std::string_view key);
+/// A number token as a double; raises JsonError when it is beyond the double range.
+double ParseDouble(std::string_view token, std::string_view key);
+
+// --- Writing ---
 
 template <class T>
-Json ToJson(const T& value) {
+void WriteValue(TextOut& out, const T& value);
+
+class FieldWriter {
+public:
+    explicit FieldWriter(TextOut& out) : out_(out) {}
+    template <class T>
+    void operator()(const char* key, T& field) {
+        out_.Separator(first_);
+        first_ = false;
+        out_.String(key);
+        out_.Colon();
+        WriteValue(out_, static_cast<const T&>(field));
+    }
+    bool Empty() const { return first_; }
+
+private:
+    TextOut& out_;
+    bool first_ = true;
+};
+
+template <class T>
+void WriteValue(TextOut& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
-        return value;
+        out.Bool(value);
     } else if constexpr (std::is_enum_v<T>) {
-        return static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
+        out.Integer(static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)));
+    } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        out.Unsigned(value);
     } else if constexpr (std::is_integral_v<T>) {
-        return value;
+        out.Integer(value);
     } else if constexpr (std::is_same_v<T, float>) {
-        return ShortestDouble(value);
+        out.Float(value);
     } else if constexpr (std::is_same_v<T, double>) {
-        return value;
+        out.Double(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return value;
+        out.String(value);
     } else if constexpr (std::is_same_v<T, glm::vec3>) {
-        Json j = Json::object();
-        j["x"] = ShortestDouble(value.x);
-        j["y"] = ShortestDouble(value.y);
-        j["z"] = ShortestDouble(value.z);
-        return j;
-    } else if constexpr (requires { typename T::value_type; value.has_value(); }) {
-        return value ? ToJson(*value) : ToJson(typename T::value_type{});
-    } else if constexpr (requires { typename T::value_type; value.begin(); value.end(); }) {
-        Json j = Json::array();
-        for (const auto& item : value) j.push_back(ToJson(item));
-        return j;
+        glm::vec3 copy = value;
+        out.Open('{');
+        FieldWriter writer(out);
+        writer("x", copy.x);
+        writer("y", copy.y);
+        writer("z", copy.z);
+        out.Close('}', false);
+    } else if constexpr (Optional<T>) {
+        if (value)
+            WriteValue(out, *value);
+        else
+            WriteValue(out, typename T::value_type{});
+    } else if constexpr (Sequence<T>) {
+        out.Open('[');
+        bool first = true;
+        for (const auto& item : value) {
+            out.Separator(first);
+            first = false;
+            WriteValue(out, item);
+        }
+        out.Close(']', first);
     } else {
         static_assert(Record<T>, "field type cannot be stored as JSON");
         T& record = const_cast<T&>(value);  // Fields() is shared by reading and writing; writing never mutates.
         if constexpr (requires { record.OnBeforeSerialize(); }) record.OnBeforeSerialize();
-        Json j = Json::object();
-        Writer writer(j);
+        out.Open('{');
+        FieldWriter writer(out);
         record.Fields(writer);
-        return j;
+        out.Close('}', writer.Empty());
     }
 }
 
+// --- Reading ---
+
 template <class T>
-void ReadInteger(const Json& j, T& value, std::string_view key) {
-    std::int64_t wide = 0;
-    if (j.is_number_integer()) {
-        if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-            ThrowType(key, "integer in range", j);
-        wide = j.get<std::int64_t>();
-    } else if (j.is_number_float() && std::trunc(j.get<double>()) == j.get<double>() &&
-               std::abs(j.get<double>()) < 9.2e18) {
-        wide = static_cast<std::int64_t>(j.get<double>());
-    } else {
-        ThrowType(key, "integer", j);
+void ReadValue(TextIn& in, T& value, std::string_view key);
+
+/// Reads an object, calling `onKey(key)` with the cursor on each key's value; `onKey` must
+/// consume that value.
+template <class OnKey>
+void ReadObject(TextIn& in, std::string_view key, OnKey&& onKey) {
+    if (in.Peek() != '{') in.WrongType(key, "object");
+    in.Expect('{');
+    in.Enter();
+    if (!in.Consume('}')) {
+        std::string scratch;
+        do {
+            if (in.Peek() != '"') in.Fail("expected a key");
+            std::string_view name = in.ReadString(scratch);
+            in.Expect(':');
+            onKey(name);
+        } while (in.Consume(','));
+        in.Expect('}');
     }
+    in.Leave();
+}
+
+/// Reads the value ahead into the field whose name is `key`, if the record has one.
+class FieldMatcher {
+public:
+    FieldMatcher(TextIn& in, std::string_view key) : in_(in), key_(key) {}
+    template <class T>
+    void operator()(const char* name, T& field) {
+        if (matched_ || key_ != name) return;
+        matched_ = true;
+        ReadValue(in_, field, key_);
+    }
+    bool Matched() const { return matched_; }
+
+private:
+    TextIn& in_;
+    std::string_view key_;
+    bool matched_ = false;
+};
+
+template <class T>
+void ReadInteger(TextIn& in, T& value, std::string_view key) {
+    if (in.Peek() != '-' && !(in.Peek() >= '0' && in.Peek() <= '9')) in.WrongType(key, "integer");
+    std::int64_t wide = ParseInteger(in.ReadNumber(), key);
     using Limits = std::numeric_limits<T>;
-    if constexpr (sizeof(T) < sizeof(std::int64_t)) {
-        if (wide < static_cast<std::int64_t>(Limits::min()) || wide > static_cast<std::int64_t>(Limits::max()))
-            ThrowType(key, "integer in range", j);
-    } else if constexpr (std::is_unsigned_v<T>) {
-        if (wide < 0) ThrowType(key, "integer in range", j);
-    }
+    bool inRange = wide >= 0 ? static_cast<std::uint64_t>(wide) <= static_cast<std::uint64_t>(Limits::max())
+                             : (std::is_signed_v<T> && wide >= static_cast<std::int64_t>(Limits::min()));
+    if (!inRange) ThrowType(key, "integer in range", "number");
     value = static_cast<T>(wide);
 }
 
 template <class T>
-void FromJson(const Json& j, T& value, std::string_view key) {
-    if (j.is_null()) return;
+void ReadValue(TextIn& in, T& value, std::string_view key) {
+    if (in.ConsumeNull()) return;
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) ThrowType(key, "boolean", j);
-        value = j.get<bool>();
+        if (in.Peek() != 't' && in.Peek() != 'f') in.WrongType(key, "boolean");
+        value = in.ReadBool();
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
-        ReadInteger(j, raw, key);
+        ReadInteger(in, raw, key);
         value = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
-        ReadInteger(j, value, key);
+        ReadInteger(in, value, key);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) ThrowType(key, "number", j);
-        value = static_cast<T>(j.get<double>());
+        if (std::string_view("number") != in.KindAhead()) in.WrongType(key, "number");
+        double wide = ParseDouble(in.ReadNumber(), key);
+        if (std::abs(wide) > static_cast<double>(std::numeric_limits<T>::max()))
+            ThrowType(key, "number in range", "number");
+        value = static_cast<T>(wide);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) ThrowType(key, "string", j);
-        value = j.get<std::string>();
+        if (in.Peek() != '"') in.WrongType(key, "string");
+        std::string scratch;
+        value.assign(in.ReadString(scratch));
     } else if constexpr (std::is_same_v<T, glm::vec3>) {
-        if (!j.is_object()) ThrowType(key, "object with x, y, z", j);
-        Reader reader(j);
-        reader("x", value.x);
-        reader("y", value.y);
-        reader("z", value.z);
-    } else if constexpr (requires { typename T::value_type; value.has_value(); }) {
+        ReadObject(in, key, [&](std::string_view name) {
+            FieldMatcher matcher(in, name);
+            matcher("x", value.x);
+            matcher("y", value.y);
+            matcher("z", value.z);
+            if (!matcher.Matched()) in.SkipValue();
+        });
+    } else if constexpr (Optional<T>) {
         typename T::value_type inner{};
-        FromJson(j, inner, key);
+        ReadValue(in, inner, key);
         value = std::move(inner);
-    } else if constexpr (requires { typename T::value_type; value.begin(); value.end(); }) {
-        if (!j.is_array()) ThrowType(key, "array", j);
+    } else if constexpr (Sequence<T>) {
+        if (in.Peek() != '[') in.WrongType(key, "array");
+        in.Expect('[');
+        in.Enter();
         T items;
-        for (const auto& element : j) {
-            typename T::value_type item{};
-            FromJson(element, item, key);
-            items.push_back(std::move(item));
+        if (!in.Consume(']')) {
+            do {
+                typename T::value_type item{};
+                ReadValue(in, item, key);
+                items.push_back(std::move(item));
+            } while (in.Consume(','));
+            in.Expect(']');
         }
+        in.Leave();
         value = std::move(items);
     } else {
         static_assert(Record<T>, "field type cannot be read from JSON");
-        if (!j.is_object()) ThrowType(key, "object", j);
-        Reader reader(j);
-        value.Fields(reader);
+        ReadObject(in, key, [&](std::string_view name) {
+            FieldMatcher matcher(in, name);
+            value.Fields(matcher);
+            if (!matcher.Matched()) in.SkipValue();
+        });
         if constexpr (requires { value.OnAfterDeserialize(); }) value.OnAfterDeserialize();
     }
 }
 
-/// Parses JSON text; raises JsonError on bad syntax.
-Json Parse(std::string_view text);
-
 /// The record as JSON text: compact (no whitespace at all) or indented by 4 spaces.
 template <Record T>
 std::string Write(const T& record, bool indented = false) {
-    return ToJson(record).dump(indented ? 4 : -1);
+    TextOut out(indented ? 4 : -1);
+    WriteValue(out, record);
+    return out.Take();
 }
 
 /// Reads JSON text into `record` (normally a freshly constructed one). Raises JsonError when
@@ -220,9 +347,10 @@ std::string Write(const T& record, bool indented = false) {
 /// record may be partly filled: read into a scratch copy when that matters.
 template <Record T>
 void Read(std::string_view text, T& record) {
-    Json j = Parse(text);
-    if (!j.is_object()) ThrowType("(record)", "object", j);
-    FromJson(j, record, "(record)");
+    TextIn in(text);
+    if (in.Peek() != '{') in.WrongType("(record)", "object");
+    ReadValue(in, record, "(record)");
+    in.ExpectEnd();
 }
 
 /// Like Read, but reports failure instead of raising: on failure `record` is left unchanged

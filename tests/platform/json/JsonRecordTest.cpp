@@ -1,0 +1,232 @@
+#include "platform/json/JsonRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::json {
+namespace {
+
+enum class Kind { A = 0, B = 1, C = 7 };
+
+struct Inner {
+    std::string label = "fresh";
+    int count = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("label", label);
+        v("count", count);
+    }
+};
+
+struct Outer {
+    bool flag = false;
+    std::int8_t small = 0;
+    std::uint32_t big = 0;
+    std::int64_t wide = 0;
+    Kind kind = Kind::A;
+    float ratio = 0.2f;
+    double precise = 0;
+    std::string text;
+    glm::vec3 colour{0.0f};
+    Inner inner;
+    std::optional<Inner> maybe;
+    std::vector<Inner> list;
+    std::vector<std::string> names;
+    int hooks = 0;  // not stored: counts OnAfterDeserialize calls
+
+    template <class V>
+    void Fields(V& v) {
+        v("flag", flag);
+        v("small", small);
+        v("big", big);
+        v("wide", wide);
+        v("kind", kind);
+        v("ratio", ratio);
+        v("precise", precise);
+        v("text", text);
+        v("colour", colour);
+        v("inner", inner);
+        v("maybe", maybe);
+        v("list", list);
+        v("names", names);
+    }
+    void OnAfterDeserialize() { ++hooks; }
+};
+
+struct Small {
+    std::vector<int> none;
+    std::vector<int> two{1, 2};
+    Inner inner;
+    template <class V>
+    void Fields(V& v) {
+        v("none", none);
+        v("two", two);
+        v("inner", inner);
+    }
+};
+
+struct Floats {
+    std::vector<float> f{0.2f, 1.0f, 100000.0f, -0.0f, 1.17549435e-38f, NAN, INFINITY};
+    std::vector<double> d{0.1, 2.0, 1e300};
+    template <class V>
+    void Fields(V& v) {
+        v("f", f);
+        v("d", d);
+    }
+};
+
+struct Text {
+    std::string s;
+    template <class V>
+    void Fields(V& v) {
+        v("s", s);
+    }
+};
+
+Outer Filled() {
+    Outer o;
+    o.flag = true;
+    o.small = -128;
+    o.big = 4000000000u;
+    o.wide = -9000000000000000000;
+    o.kind = Kind::C;
+    o.ratio = 1.0f;
+    o.precise = 0.1;
+    o.text = "a\"b\\c\n\t\x01/é";
+    o.colour = {0.5f, 1e-5f, 3e20f};
+    o.inner.count = 3;
+    o.list = {Inner{"x", 1}, Inner{}};
+    o.names = {"", "n"};
+    return o;
+}
+
+const char* const kFilledCompact =
+    R"({"flag":true,"small":-128,"big":4000000000,"wide":-9000000000000000000,"kind":7,"ratio":1.0,)"
+    R"("precise":0.1,"text":"a\"b\\c\n\t\u0001/é","colour":{"x":0.5,"y":1e-05,"z":3e+20},)"
+    R"("inner":{"label":"fresh","count":3},"maybe":{"label":"fresh","count":0},)"
+    R"("list":[{"label":"x","count":1},{"label":"fresh","count":0}],"names":["","n"]})";
+
+TEST(JsonRecordTest, WritesEveryKindOfFieldInDeclarationOrder) {
+    EXPECT_EQ(Write(Filled()), kFilledCompact);
+}
+
+TEST(JsonRecordTest, WrittenTextReadsBackToTheSameText) {
+    Outer read;
+    Read(kFilledCompact, read);
+    EXPECT_EQ(Write(read), kFilledCompact);
+    EXPECT_EQ(read.hooks, 1);
+    EXPECT_TRUE(read.maybe.has_value());
+    EXPECT_EQ(read.text, Filled().text);
+
+    Outer fromIndented;
+    Read(Write(Filled(), true), fromIndented);
+    EXPECT_EQ(Write(fromIndented), kFilledCompact);
+}
+
+TEST(JsonRecordTest, IndentedFormUsesFourSpacesAndKeepsEmptyContainersShort) {
+    Small small;
+    EXPECT_EQ(Write(small, true),
+              "{\n    \"none\": [],\n    \"two\": [\n        1,\n        2\n    ],\n"
+              "    \"inner\": {\n        \"label\": \"fresh\",\n        \"count\": 0\n    }\n}");
+}
+
+TEST(JsonRecordTest, AbsentKeysKeepFreshValuesUnknownKeysAndNullsAreIgnored) {
+    Outer read;
+    Read(R"( { "extra": {"deep": [1, {"x": null}, "s\u0041"]}, "text": null, "count": 5,
+              "inner": {"count": 2, "more": true}, "colour": {"y": 2} } )",
+         read);
+    EXPECT_EQ(read.ratio, 0.2f);
+    EXPECT_EQ(read.text, "");
+    EXPECT_EQ(read.inner.label, "fresh");
+    EXPECT_EQ(read.inner.count, 2);
+    EXPECT_EQ(read.colour, glm::vec3(0, 2, 0));
+    EXPECT_FALSE(read.maybe.has_value());
+}
+
+TEST(JsonRecordTest, NumbersFollowTheFieldType) {
+    Outer read;
+    Read(R"({"small":-1.0e2,"big":4294967295,"ratio":3,"precise":-2.5E-3,"wide":-9223372036854775808})", read);
+    EXPECT_EQ(read.small, -100);  // a whole number with a fraction part is still an integer
+    EXPECT_EQ(read.big, 4294967295u);
+    EXPECT_EQ(read.ratio, 3.0f);
+    EXPECT_DOUBLE_EQ(read.precise, -0.0025);
+    EXPECT_EQ(read.wide, INT64_MIN);
+}
+
+TEST(JsonRecordTest, FloatsAreWrittenShortAndAlwaysAsFloats) {
+    EXPECT_EQ(Write(Floats()), R"({"f":[0.2,1.0,100000.0,-0.0,1.1754944e-38,0.0,0.0],"d":[0.1,2.0,1e+300]})");
+}
+
+TEST(JsonRecordTest, StringsDecodeEscapesAndWriteInvalidUtf8AsReplacement) {
+    Text text;
+    Read(R"({"s":"\u00e9\u20AC\ud83d\ude00\/\b\f\r"})", text);
+    EXPECT_EQ(text.s, "é€😀/\b\f\r");
+
+    text.s = std::string("ok\xff\xc3") + "é" + "\xed\xa0\x80";  // stray byte, cut sequence, surrogate
+    std::string written = Write(text);
+    EXPECT_EQ(written, "{\"s\":\"ok\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+    Text back;
+    EXPECT_NO_THROW(Read(written, back));
+}
+
+TEST(JsonRecordTest, BadTextRaisesJsonErrorNamingTheProblem) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "JSON syntax: unexpected end of text"},
+        {R"({"list":[)", "JSON syntax: unexpected end of text"},
+        {"[]", "expected object, found array"},
+        {R"({"flag":true)", "expected '}'"},
+        {R"({"flag":true} x)", "after the value"},
+        {R"({"flag":tru})", "true or false"},
+        {R"({"flag":1})", "\"flag\": expected boolean, found number"},
+        {R"({"small":128})", "\"small\": expected integer in range"},
+        {R"({"big":-1})", "\"big\": expected integer in range"},
+        {R"({"wide":9223372036854775808})", "\"wide\": expected integer in range"},
+        {R"({"small":1.5})", "\"small\": expected integer, found number"},
+        {R"({"kind":"B"})", "\"kind\": expected integer, found string"},
+        {R"({"ratio":1e39})", "\"ratio\": expected number in range"},
+        {R"({"precise":1e400})", "\"precise\": expected number in range"},
+        {R"({"ratio":"1"})", "\"ratio\": expected number, found string"},
+        {R"({"text":5})", "\"text\": expected string, found number"},
+        {R"({"inner":[]})", "\"inner\": expected object, found array"},
+        {R"({"list":{}})", "\"list\": expected array, found object"},
+        {R"({"names":[1]})", "\"names\": expected string, found number"},
+        {R"({"small":01})", "expected '}'"},
+        {R"({"small":-})", "bad number"},
+        {R"({"small":.5})", "JSON syntax: unexpected invalid text"},
+        {R"({"text":"a\qb"})", "bad escape"},
+        {R"({"text":"\ud800"})", "lone high surrogate"},
+        {R"({"text":"\udc00"})", "lone low surrogate"},
+        {R"({"text":"\u12"})", "bad \\u escape"},
+        {"{\"text\":\"a\nb\"}", "control character"},
+        {R"({"text":"open)", "unterminated string"},
+        {R"({flag:true})", "expected a key"},
+        {"{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested too deeply"},
+    };
+    for (const auto& [text, message] : cases) {
+        Outer read;
+        try {
+            Read(text, read);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
+                << text.substr(0, 60) << " -> " << e.what();
+        }
+    }
+}
+
+TEST(JsonRecordTest, TryReadLeavesTheRecordAloneOnError) {
+    Outer record = Filled();
+    std::string error;
+    EXPECT_FALSE(TryRead(R"({"flag":false,"small":"x"})", record, &error));
+    EXPECT_TRUE(record.flag);
+    EXPECT_NE(error.find("small"), std::string::npos);
+    EXPECT_TRUE(TryRead(R"({"flag":false})", record));
+    EXPECT_FALSE(record.flag);
+}
+
+}  // namespace
+}  // namespace engine::json
