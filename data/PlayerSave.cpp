@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "data/AnalyticsHelper.h"
 #include "data/C.h"
 #include "data/PrefsHelper.h"
 #include "platform/core/Log.h"
@@ -174,6 +175,7 @@ void PlayerSave::RemoveUnclaimedPrizeCar(std::string_view id) {
 
 void PlayerSave::UnlockMap(std::string_view unlockTargetId) {
     if (unlockTargetId.empty() || IsMapUnlocked(unlockTargetId)) return;
+    AnalyticsHelper::SendUnlockMap(unlockTargetId);
     unlockMapsIds.emplace_back(unlockTargetId);
 }
 

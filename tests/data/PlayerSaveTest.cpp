@@ -5,6 +5,8 @@
 #include "data/C.h"
 #include "data/PrefsHelper.h"
 #include "platform/core/LogCapture.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/MemoryAnalyticsSink.h"
 #include "tests/data/PlayerSaveFixture.h"
 
 namespace baton {
@@ -236,6 +238,22 @@ TEST_F(PlayerSaveTest, UnclaimedPrizeCarsKeepDuplicatesAndLoseOneAtATime) {
     save.RemoveUnclaimedPrizeCar("X");
     save.RemoveUnclaimedPrizeCar("absent");
     EXPECT_EQ(save.unclaimedPrizeCars, (std::vector<std::string>{"Y", "X"}));
+}
+
+TEST_F(PlayerSaveTest, UnlockMapRecordsAndReportsEachIdOnce) {
+    auto sink = std::make_shared<engine::MemoryAnalyticsSink>();
+    engine::AnalyticsService::SetSink(sink);
+    PlayerSave save;
+    save.UnlockMap("Desert");
+    save.UnlockMap("Desert");
+    save.UnlockMap("");
+    engine::AnalyticsService::ResetSink();
+
+    EXPECT_EQ(save.unlockMapsIds, (std::vector<std::string>{"Desert"}));
+    EXPECT_EQ(sink->Names(), (std::vector<std::string>{"UnlockMap_Desert"}));
+    EXPECT_TRUE(save.IsMapUnlocked("Desert"));
+    EXPECT_FALSE(save.IsMapUnlocked(""));
+    EXPECT_FALSE(save.IsMapUnlocked("Harbor"));
 }
 
 TEST_F(PlayerSaveTest, ChoreContainerCountsCompletedChoresAndStoresItsDate) {
