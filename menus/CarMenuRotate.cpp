@@ -2,6 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace baton {
 
@@ -12,6 +15,14 @@ void CarMenuRotate::SetDelta(glm::vec2 delta) {
     MakeModelInert();
 }
 
-void CarMenuRotate::MakeModelInert() {}
+void CarMenuRotate::MakeModelInert() {
+    auto* controller = GetGameObject().GetComponentInChildren<engine::VehicleController>(true);
+    if (!controller) return;
+    controller->SetEnabled(false);
+    if (engine::Rigidbody* body = controller->CachedRigidbody()) body->SetKinematic(true);
+    for (auto* wheel : controller->GetGameObject().GetComponentsInChildren<engine::WheelCollider>(true)) {
+        wheel->SetEnabled(false);
+    }
+}
 
 }  // namespace baton

@@ -4,9 +4,9 @@
 /// speeds in screen widths per second.
 ///
 /// On every drag step it also makes sure the car model under it is inert: a vehicle controller
-/// found among its children is disabled with its rigid body made kinematic and its wheel
-/// colliders disabled, and networked-car components are destroyed, so a car model taken from a
-/// race prefab cannot drive off the display.
+/// found among its children is disabled, its rigid body made kinematic (our bodies do not
+/// interpolate) and its wheel colliders disabled, so a car model taken from a race prefab cannot
+/// drive off the display.
 #include "menus/MenuRotate.h"
 
 namespace baton {
@@ -14,7 +14,7 @@ namespace baton {
 class CarMenuRotate : public MenuRotate {
 public:
     /// Turns the car by -delta.x x rotationMtl degrees, records -delta.x / frame time (no sample
-    /// in a frame of zero length), then strips the model of physics and network components.
+    /// in a frame of zero length), then strips the model of its physics.
     void SetDelta(glm::vec2 delta) override;
 
 private:
