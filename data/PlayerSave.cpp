@@ -22,6 +22,13 @@ std::shared_ptr<PlayerSave>& Slot() {
     return instance;
 }
 
+/// A property setter: the value is stored first, then the event is raised with it.
+template <class T>
+void StoreAndRaise(T& field, T value, engine::Event<T>& event) {
+    field = value;
+    event.Invoke(value);
+}
+
 /// Whether a stored end instant lies in the future; empty or unreadable texts do not.
 bool EndsInFuture(const std::string& endDate) {
     if (endDate.empty()) return false;
@@ -106,35 +113,17 @@ void PlayerSave::OnAfterDeserialize() const {
 
 // --- Properties ---
 
-void PlayerSave::SetSoftMoney(int value) {
-    softMoney = value;
-    EOnUpdateSoftMoney.Invoke(value);
-}
+void PlayerSave::SetSoftMoney(int value) { StoreAndRaise(softMoney, value, EOnUpdateSoftMoney); }
 
-void PlayerSave::SetHardMoney(int value) {
-    hardMoney = value;
-    EOnUpdateHardMoney.Invoke(value);
-}
+void PlayerSave::SetHardMoney(int value) { StoreAndRaise(hardMoney, value, EOnUpdateHardMoney); }
 
-void PlayerSave::SetMints(int value) {
-    mints = value;
-    EOnUpdateMints.Invoke(value);
-}
+void PlayerSave::SetMints(int value) { StoreAndRaise(mints, value, EOnUpdateMints); }
 
-void PlayerSave::SetTotalXp(int value) {
-    xp = value;
-    EOnUpdateXp.Invoke(value);
-}
+void PlayerSave::SetTotalXp(int value) { StoreAndRaise(xp, value, EOnUpdateXp); }
 
-void PlayerSave::SetMusicVol(float value) {
-    musicVol = value;
-    EOnSetMusicVol.Invoke(value);
-}
+void PlayerSave::SetMusicVol(float value) { StoreAndRaise(musicVol, value, EOnSetMusicVol); }
 
-void PlayerSave::SetControlType(baton::ControlType value) {
-    controlType = value;
-    EOnSetControlType.Invoke(value);
-}
+void PlayerSave::SetControlType(baton::ControlType value) { StoreAndRaise(controlType, value, EOnSetControlType); }
 
 int PlayerSave::Level() const {
     // floor(log2(q)) for q >= 1, exactly; q = 0 gives minus infinity, clamped to 0.
