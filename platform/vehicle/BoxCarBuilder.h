@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class VehicleController;
 
@@ -21,6 +22,11 @@ struct BoxCarShape {
     float mountHeight = -0.1f;
     float mass = 1200.0f;
 };
+
+/// Creates a flat ground of `width` x `length` metres centred on the origin in the
+/// x-z plane, as a triangle mesh of square cells of `cell` metres (the way a track
+/// arrives from a model; a single giant box would strain the contact precision).
+GameObject& BuildFlatGround(Scene& scene, const std::string& name, float width, float length, float cell = 10.0f);
 
 /// Creates the car at `position` (body origin, world metres) facing +z.
 VehicleController& BuildBoxCar(Scene& scene, const std::string& name, const glm::vec3& position,

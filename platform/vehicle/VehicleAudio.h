@@ -24,7 +24,7 @@ public:
     float gearUpRpm = 6000.0f;              ///< engine rpm at which the next gear engages
     float gearDownRpm = 3500.0f;            ///< engine rpm just after an up-shift
     int numberOfGears = 5;
-    float wheelsToEngineRatio = 5.0f;       ///< engine rpm per wheel rpm
+    float wheelsToEngineRatio = 12.0f;      ///< engine rpm per wheel rpm
     float wheelRpmChangeRateLimit = 5000.0f;  ///< wheel rpm per second
     float gearUpRate = 5.0f;                ///< rpm smoothing after an up-shift, 1/s
     float gearDownRate = 8.0f;              ///< rpm smoothing after a down-shift, 1/s
