@@ -33,6 +33,7 @@ public:
     /// The first Label among the button's children (its caption), or nullptr.
     Label* Caption() const;
 
+    bool HandlesPress() const override { return true; }
     void HandlePointerDown(const PointerEvent&) override;
     void HandlePointerUp(const PointerEvent&, bool inside) override;
     void HandleClick(const PointerEvent&) override;

@@ -25,6 +25,7 @@ public:
 
     bool IsDragging() const { return pressed; }
 
+    bool HandlesPress() const override { return true; }
     bool HandlesDrag() const override { return true; }
     void HandlePointerDown(const PointerEvent& e) override;
     void HandleDrag(const PointerEvent& e) override;

@@ -156,6 +156,10 @@ void ScrollSnapList::Update()
 void ScrollSnapList::NotifyNearest()
 {
     const int nearest = NearestPanel();
+    if (lastNearest < 0) {
+        lastNearest = nearest;  // the starting panel is no change
+        return;
+    }
     if (nearest != lastNearest) {
         lastNearest = nearest;
         OnNearestPanelChanged.Invoke(nearest);

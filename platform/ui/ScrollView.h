@@ -37,6 +37,7 @@ public:
     void SetDecelerationRate(float rate);
     bool IsDragging() const { return dragging; }
 
+    bool HandlesPress() const override { return true; }
     bool HandlesDrag() const override { return true; }
     bool ClipsChildren() const override { return true; }
     void HandleBeginDrag(const PointerEvent& e) override;

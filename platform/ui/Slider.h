@@ -32,6 +32,7 @@ public:
     void SetInteractable(bool value) { interactable = value; }
     bool Interactable() const override { return interactable; }
 
+    bool HandlesPress() const override { return true; }
     bool HandlesDrag() const override { return true; }
     void HandlePointerDown(const PointerEvent& e) override;
     void HandleDrag(const PointerEvent& e) override;

@@ -41,6 +41,7 @@ public:
     /// True while the field has keyboard focus.
     bool IsFocused() const;
 
+    bool HandlesPress() const override { return true; }
     void HandleClick(const PointerEvent&) override;
     bool Focusable() const override { return true; }
     void HandleText(std::string_view utf8) override;

@@ -21,6 +21,7 @@ public:
     void SetInteractable(bool value) { interactable = value; }
     bool Interactable() const override { return interactable; }
 
+    bool HandlesPress() const override { return true; }
     void HandleClick(const PointerEvent&) override;
     void Draw(DrawContext& ctx) const override;
 

@@ -69,13 +69,14 @@ bool UiDriver::PressAt(std::string_view path, glm::vec2& centre)
     system.Layout();
     centre = w->ScreenRect().Center();
     Widget* top = system.HitTest(centre);
-    if (top != w) {
+    const bool onIt = top && top->IsWithin(*w);
+    if (!onIt) {
         log::Warn("UI: widget \"{}\" is covered by \"{}\"", path, top ? top->Path() : std::string("nothing"));
     } else if (!w->AcceptsInput()) {
         log::Warn("UI: widget \"{}\" is not interactable", path);
     }
     system.PointerDown(kPointerId, centre);
-    return top == w && w->AcceptsInput();
+    return onIt && w->AcceptsInput();
 }
 
 bool UiDriver::Click(std::string_view path)

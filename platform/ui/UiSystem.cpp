@@ -35,6 +35,17 @@ Widget* HitIn(Widget& widget, glm::vec2 p)
     return inside && widget.RaycastTarget() ? &widget : nullptr;
 }
 
+/// The widget a press on `hit` goes to: the nearest of it and its ancestors that takes presses.
+Widget* PressHandlerFrom(Widget* hit)
+{
+    for (Widget* w = hit; w; w = w->ParentWidget()) {
+        if (w->HandlesPress()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 Widget* DragHandlerFrom(Widget* w)
 {
     for (; w; w = w->ParentWidget()) {
@@ -104,10 +115,10 @@ void UiSystem::PointerDown(int pointerId, glm::vec2 position)
     Layout();
     Pointer p;
     p.start = p.last = position;
-    Widget* hit = HitTest(position);
-    if (hit && hit->AcceptsInput()) {
-        p.pressed = hit;
-        p.dragTarget = DragHandlerFrom(hit);
+    Widget* target = PressHandlerFrom(HitTest(position));
+    if (target && target->AcceptsInput()) {
+        p.pressed = target;
+        p.dragTarget = DragHandlerFrom(target);
     }
     SetFocus(p.pressed && p.pressed->Focusable() ? p.pressed : nullptr);
     pointers[pointerId] = p;
@@ -163,7 +174,8 @@ void UiSystem::Release(const Pointer& p, glm::vec2 position)
     if (!p.pressed) {
         return;
     }
-    const bool inside = p.pressed->IsVisible() && HitTest(position) == p.pressed;
+    Widget* hit = HitTest(position);
+    const bool inside = p.pressed->IsVisible() && hit && hit->IsWithin(*p.pressed);
     p.pressed->HandlePointerUp(e, inside);
     if (inside && !p.dragging && p.pressed->AcceptsInput()) {
         p.pressed->HandleClick(e);

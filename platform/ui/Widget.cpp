@@ -126,6 +126,16 @@ glm::vec2 Widget::Size() const
     return glm::max(offsetMax - offsetMin, glm::vec2(0.0f));
 }
 
+bool Widget::IsWithin(const Widget& ancestor) const
+{
+    for (const Widget* w = this; w; w = w->ParentWidget()) {
+        if (w == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Widget::AcceptsInput() const
 {
     if (!IsVisible() || !Interactable()) {

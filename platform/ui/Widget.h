@@ -88,6 +88,11 @@ public:
     /// True when the widget reacts to pointers now (visible, and interactable where that applies,
     /// under no non-interactable CanvasGroup).
     bool AcceptsInput() const;
+    /// True for widgets that take presses (buttons, fields, sliders...). A press on a widget that
+    /// does not (an icon on a button) goes to its nearest ancestor that does.
+    virtual bool HandlesPress() const { return false; }
+    /// True when `ancestor` is this widget or one of its parents.
+    bool IsWithin(const Widget& ancestor) const;
     /// True when dragging this widget should move it (sliders, scroll views, drag zones);
     /// a drag that starts on a button inside such a widget goes to the widget.
     virtual bool HandlesDrag() const { return false; }

@@ -39,6 +39,17 @@ TEST_F(UiTest, ClickRaisesDownUpAndClickInOrder)
     EXPECT_FALSE(ok.IsHeld());
 }
 
+TEST_F(UiTest, PressOnAnIconGoesToItsButton)
+{
+    Button& buy = CreateButton(canvas, "Buy", "");
+    Image& icon = Create<Image>(buy, "Icon");
+    icon.Stretch(8);
+    ButtonLog log(buy);
+    EXPECT_EQ(driver.TopmostAt("Root/Buy"), &icon);
+    EXPECT_TRUE(driver.Click("Root/Buy"));
+    EXPECT_EQ(log.events, (Events{"down", "up", "click"}));
+}
+
 TEST_F(UiTest, HeldWhileThePointerStaysDown)
 {
     Button& pedal = CreateButton(canvas, "Pedal", "GAS");
