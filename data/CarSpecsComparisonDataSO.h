@@ -1,16 +1,16 @@
 #pragma once
 /// The values that fill a car statistics bar completely: a bar shows the car's upgraded value
-/// divided by the matching maximum here.
+/// divided by the matching maximum here. Units are those of the compared value.
 namespace baton {
 
 struct CarSpecsComparisonDataSO {
     static constexpr const char* kFileName = "CarSpecsComparisonData";
 
-    float speedMax = 300;         ///< compared with CarConfig::MaxSpeedForward()
-    float accelerationMax = 1;    ///< compared with CarConfig::ForceCurveShape()
-    float powerMax = 20000;       ///< compared with CarConfig::MaxDriveForce(), N
-    float handlingMax = 4;        ///< compared with CarConfig::TireFriction()
-    float suspensionMax = 0.3f;   ///< compared with CarConfig::SuspensionDistance(), m
+    float speedMax = 300;        ///< m/s, compared with CarConfig::MaxSpeedForward()
+    float accelerationMax = 1;   ///< curve shape (ratio), compared with CarConfig::ForceCurveShape()
+    float powerMax = 20000;      ///< N, compared with CarConfig::MaxDriveForce()
+    float handlingMax = 4;       ///< friction coefficient, compared with CarConfig::TireFriction()
+    float suspensionMax = 0.3f;  ///< m, compared with CarConfig::SuspensionDistance()
 
     template <class V>
     void Fields(V& v) {
