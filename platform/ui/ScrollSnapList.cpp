@@ -32,18 +32,20 @@ ScrollSnapList::ScrollSnapList()
     SetVertical(false);
 }
 
-int ScrollSnapList::PanelCount() const
+std::vector<Widget*> ScrollSnapList::Panels() const
 {
-    const Widget* content = Content();
-    if (!content) {
-        return 0;
+    std::vector<Widget*> shown;
+    if (const Widget* content = Content()) {
+        for (Widget* panel : content->ChildWidgets()) {
+            if (panel->ActiveSelf()) {
+                shown.push_back(panel);
+            }
+        }
     }
-    int count = 0;
-    for (const Widget* panel : content->ChildWidgets()) {
-        count += panel->ActiveSelf() ? 1 : 0;
-    }
-    return count;
+    return shown;
 }
+
+int ScrollSnapList::PanelCount() const { return static_cast<int>(Panels().size()); }
 
 int ScrollSnapList::NearestPanel() const
 {
@@ -102,15 +104,7 @@ void ScrollSnapList::BeforeChildrenLayout()
         scroll = Constrain(scroll);
     }
     const glm::vec2 viewport = Size();
-    const auto panels = [&] {
-        std::vector<Widget*> shown;
-        for (Widget* panel : content->ChildWidgets()) {
-            if (panel->ActiveSelf()) {
-                shown.push_back(panel);
-            }
-        }
-        return shown;
-    }();
+    const auto panels = Panels();
     const float period = static_cast<float>(panels.size()) * Stride();
     for (std::size_t i = 0; i < panels.size(); ++i) {
         float offset = static_cast<float>(i) * Stride() - scroll.x;

@@ -14,6 +14,8 @@
 #include "platform/core/Event.h"
 #include "platform/ui/ScrollView.h"
 
+#include <vector>
+
 namespace engine::ui {
 
 class ScrollSnapList : public ScrollView {
@@ -51,6 +53,8 @@ protected:
 
 private:
     float Stride() const { return panelSize.x + panelSpacing; }
+    /// The active children of the content, in order.
+    std::vector<Widget*> Panels() const;
     void NotifyNearest();
 
     glm::vec2 panelSize{300.0f, 400.0f};

@@ -77,6 +77,11 @@ void UiSystem::Register(Canvas& canvas)
         return;
     }
     canvases.push_back(&canvas);
+    SortCanvases();
+}
+
+void UiSystem::SortCanvases()
+{
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 }
@@ -85,8 +90,7 @@ void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases, &canvas); }
 
 void UiSystem::Layout()
 {
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    SortCanvases();  // sort orders may have changed since registration
     for (Canvas* canvas : canvases) {
         canvas->LayoutTree(screenSize);
     }

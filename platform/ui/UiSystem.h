@@ -73,6 +73,7 @@ private:
         bool dragging = false;
     };
 
+    void SortCanvases();
     PointerEvent MakeEvent(glm::vec2 position, glm::vec2 delta) const;
     void MaybeStartDrag(Pointer& p, glm::vec2 position);
     void Release(const Pointer& p, glm::vec2 position);
