@@ -79,7 +79,8 @@ void ApplyAntiRoll(float antiRoll, std::span<WheelSim* const> wheels) {
         auto travel = [](const WheelSim& w) {
             return w.state.grounded ? std::min(w.state.compression, w.setup.suspensionDistance) : 0.0f;
         };
-        float roll = antiRoll * (travel(*wheels[left]) - travel(*wheels[left + 1]));
+        float rate = 0.5f * (wheels[left]->setup.spring.spring + wheels[left + 1]->setup.spring.spring);
+        float roll = antiRoll * rate * (travel(*wheels[left]) - travel(*wheels[left + 1]));
         if (a.grounded) a.load = std::max(0.0f, a.load + roll);
         if (b.grounded) b.load = std::max(0.0f, b.load - roll);
     }

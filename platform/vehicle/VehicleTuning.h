@@ -5,7 +5,7 @@
 /// "front" means wheels 0 and 1, "rear" every further wheel.
 ///
 /// How the pieces fit (one physics step, per grounded wheel):
-///   load N      = spring and damper of the wheel's suspension, plus anti-roll;
+///   load N      = spring and damper of the wheel's suspension, plus the anti-roll bar;
 ///   grip        = N x tireFriction x (front: 2 x tireFrictionBalance, rear: 2 x (1 - it))
 ///                 x the ground's friction;
 ///   drive       = throttle x maxDriveForce x the wheel's share x (1 - (v / vmax)^(1 + forceCurveShape));
@@ -34,8 +34,10 @@ struct VehicleTuning {
     float maxSpeedReverse = 10.0f;
     /// Tyre friction coefficient at neutral balance (1 is a road tyre on dry asphalt).
     float tireFriction = 1.0f;
-    /// Anti-roll bar stiffness of each axle, N per metre of compression difference.
-    float antiRoll = 5000.0f;
+    /// Anti-roll bar of each axle, as a share of the wheel's spring rate: the bar adds
+    /// antiRoll x spring x (difference of the two wheels' compression) to the more
+    /// compressed wheel and takes it from the other (0 = no bar).
+    float antiRoll = 0.15f;
     /// Steering angle of the front wheels at full steer input, degrees.
     float maxSteerAngle = 35.0f;
     /// Aerodynamic drag, N per (m/s)^2 of body speed: F = -aeroDrag x v |v|.
