@@ -181,7 +181,8 @@ void UiSystem::Release(const Pointer& p, glm::vec2 position)
     Widget* hit = HitTest(position);
     const bool inside = p.pressed->IsVisible() && hit && hit->IsWithin(*p.pressed);
     p.pressed->HandlePointerUp(e, inside);
-    if (inside && !p.dragging && p.pressed->AcceptsInput()) {
+    // The pointer-up listeners may have hidden or destroyed the widget: then it is no click.
+    if (inside && !p.dragging && p.pressed->Alive() && p.pressed->AcceptsInput()) {
         p.pressed->HandleClick(e);
     }
 }
