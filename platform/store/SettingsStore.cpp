@@ -101,31 +101,37 @@ SettingsStore::~SettingsStore() { Close(); }
 int SettingsStore::Open(std::string& error) {
     Close();
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        // The first statements read the file: a file that is not a store fails here.
-        const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)"};
-        for (const char* sql : setup) {
-            if (!Exec(sql, &error)) {
-                rc = sqlite3_extended_errcode(db_);
-                if (rc == SQLITE_OK) rc = SQLITE_ERROR;
-                break;
-            }
-        }
-    } else {
+    if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    } else {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = Configure(error);
     }
-    if (rc == SQLITE_OK) {
-        Statement check(db_, "PRAGMA quick_check");
-        if (check.Ok() && check.Step() == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0))) == "ok")
-            return SQLITE_OK;
+    if (rc == SQLITE_OK && !PassesQuickCheck()) {
         error = "integrity check failed";
         rc = SQLITE_CORRUPT;
     }
-    Close();
+    if (rc != SQLITE_OK) Close();
     return rc;
+}
+
+int SettingsStore::Configure(std::string& error) {
+    // The first statements read the file: a file that is not a store fails here.
+    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                           "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)"};
+    for (const char* sql : setup) {
+        if (Exec(sql, &error)) continue;
+        int rc = sqlite3_extended_errcode(db_);
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    return SQLITE_OK;
+}
+
+bool SettingsStore::PassesQuickCheck() const {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check.Ok() || check.Step() != SQLITE_ROW) return false;
+    const unsigned char* verdict = sqlite3_column_text(check.Get(), 0);
+    return verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
 }
 
 void SettingsStore::Close() {

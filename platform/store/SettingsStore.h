@@ -67,6 +67,9 @@ private:
 
     /// Opens file_; on failure returns the SQLite result code and sets `error`.
     int Open(std::string& error);
+    /// Journal, durability and the table; returns the SQLite result code.
+    int Configure(std::string& error);
+    bool PassesQuickCheck() const;
     void Close();
     void MoveAside(const std::string& reason);
     void OpenInMemory(const std::string& reason);
