@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -200,6 +201,37 @@ TEST_F(ShippedContentTest, GachaHasEveryPrizeTypeAndBoxPrices) {
     ASSERT_EQ(gacha.spinCosts.size(), 2u);
     EXPECT_GT(gacha.spinCosts[0], 0);
     EXPECT_GT(gacha.spinCosts[1], 0);
+}
+
+template <class T>
+void ExpectCanonical(const fs::path& content, const T& catalogue) {
+    std::string text, error;
+    ASSERT_TRUE(ReadTextFile(CataloguePath(content, T::kFileName), text, error)) << error;
+    // Unknown keys are ignored on load, so a misspelt key would silently keep its fresh value;
+    // a file that reads back to the same text has no such key, and authoring commands leave
+    // clean diffs.
+    std::istringstream written(engine::json::Write(catalogue, true) + "\n"), stored(text);
+    std::string want, got;
+    for (int line = 1; std::getline(written, want); ++line) {
+        if (!std::getline(stored, got) || got != want) {
+            ADD_FAILURE() << T::kFileName << ".json line " << line << ": \"" << got << "\", written back as \"" << want << "\"";
+            return;
+        }
+    }
+    EXPECT_FALSE(std::getline(stored, got)) << T::kFileName << ".json has more lines than written back";
+}
+
+TEST_F(ShippedContentTest, FilesAreExactlyWhatTheirCataloguesWriteBack) {
+    ExpectCanonical(content, catalogues.carConfigSo);
+    ExpectCanonical(content, catalogues.carCostsSo);
+    ExpectCanonical(content, catalogues.carIconsSo);
+    ExpectCanonical(content, catalogues.carResourcesSo);
+    ExpectCanonical(content, catalogues.nameConfigSo);
+    ExpectCanonical(content, catalogues.carSpecsComparisonDataSo);
+    ExpectCanonical(content, catalogues.dailyChoresSo);
+    ExpectCanonical(content, catalogues.gatchaPrizeesSo);
+    ExpectCanonical(content, catalogues.mapConfigsSo);
+    ExpectCanonical(content, catalogues.plLvlSpritesConfigSo);
 }
 
 TEST_F(ShippedContentTest, LevelSpritesCoverEveryReachableLevel) {
