@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <map>
 
 #include "platform/assets/ModelAsset.h"
 #include "platform/render/Texture.h"
@@ -162,6 +163,8 @@ bool AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
 }
 
 bool ReadMeshes(const tinygltf::Model& m, ModelAsset& out, std::string& error) {
+    // One Material per file material, shared by every primitive that uses it.
+    std::map<int, std::shared_ptr<Material>> materials;
     for (const auto& src : m.meshes) {
         auto mesh = std::make_shared<Mesh>();
         mesh->name = src.name;
@@ -171,7 +174,9 @@ bool ReadMeshes(const tinygltf::Model& m, ModelAsset& out, std::string& error) {
                 error = "mesh " + src.name + ": " + error;
                 return false;
             }
-            mats.push_back(ReadMaterial(m, prim.material));
+            auto& mat = materials[prim.material];
+            if (!mat) mat = ReadMaterial(m, prim.material);
+            mats.push_back(mat);
         }
         mesh->Finish();
         if (!mesh->IsValid()) {

@@ -3,8 +3,10 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/assets/ModelAsset.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 
@@ -59,17 +61,56 @@ int AddMaterial(tinygltf::Model& m, const Material& src) {
     return static_cast<int>(m.materials.size()) - 1;
 }
 
-void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& mats) {
+// Which optional vertex attributes a mesh needs in the file.
+struct Layout {
+    bool color = false, uv = false;
+    int Floats() const { return 6 + (color ? 4 : 0) + (uv ? 2 : 0); }
+};
+
+Layout LayoutFor(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& mats) {
+    Layout l;
+    l.color = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
+                          [](const Vertex& v) { return v.color != glm::vec4(1.0f); });
+    l.uv = std::any_of(mats.begin(), mats.end(), [](const auto& m) { return m && m->Properties().GetTexture("_MainTex"); });
+    return l;
+}
+
+// Interleaves only the attributes the layout keeps, so plain flat-shaded
+// models stay small.
+std::vector<float> Pack(const Mesh& mesh, const Layout& l) {
+    std::vector<float> out;
+    out.reserve(mesh.vertices.size() * l.Floats());
+    for (const Vertex& v : mesh.vertices) {
+        out.insert(out.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z});
+        if (l.color) out.insert(out.end(), {v.color.r, v.color.g, v.color.b, v.color.a});
+        if (l.uv) out.insert(out.end(), {v.uv.x, v.uv.y});
+    }
+    return out;
+}
+
+using MaterialIndex = std::map<const Material*, int>;
+
+void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& mats, MaterialIndex& written) {
     const size_t n = mesh.vertices.size();
-    int vview = AddView(m, mesh.vertices.data(), n * sizeof(Vertex), TINYGLTF_TARGET_ARRAY_BUFFER);
-    m.bufferViews[vview].byteStride = sizeof(Vertex);
-    int pos = AddAccessor(m, vview, offsetof(Vertex, position), n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
+    Layout layout = LayoutFor(mesh, mats);
+    std::vector<float> packed = Pack(mesh, layout);
+    const size_t stride = static_cast<size_t>(layout.Floats()) * sizeof(float);
+    int vview = AddView(m, packed.data(), packed.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
+    m.bufferViews[vview].byteStride = stride;
+    int pos = AddAccessor(m, vview, 0, n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
     const Bounds& b = mesh.LocalBounds();
     m.accessors[pos].minValues = {b.Min().x, b.Min().y, b.Min().z};
     m.accessors[pos].maxValues = {b.Max().x, b.Max().y, b.Max().z};
-    int nrm = AddAccessor(m, vview, offsetof(Vertex, normal), n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
-    int uv = AddAccessor(m, vview, offsetof(Vertex, uv), n, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT);
-    int col = AddAccessor(m, vview, offsetof(Vertex, color), n, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT);
+    std::map<std::string, int> attributes{{"POSITION", pos},
+                                          {"NORMAL", AddAccessor(m, vview, 12, n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT)}};
+    size_t offset = 24;
+    if (layout.color) {
+        attributes["COLOR_0"] = AddAccessor(m, vview, offset, n, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT);
+        offset += 16;
+    }
+    if (layout.uv) {
+        attributes["TEXCOORD_0"] = AddAccessor(m, vview, offset, n, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT);
+    }
     int iview = AddView(m, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t),
                         TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     tinygltf::Mesh out;
@@ -81,11 +122,14 @@ void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared
         }
         tinygltf::Primitive prim;
         prim.mode = TINYGLTF_MODE_TRIANGLES;
-        prim.attributes = {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}, {"COLOR_0", col}};
+        prim.attributes = attributes;
         prim.indices = AddAccessor(m, iview, sm.firstIndex * sizeof(std::uint32_t), sm.indexCount, TINYGLTF_TYPE_SCALAR,
                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
         if (!mats.empty()) {
-            prim.material = AddMaterial(m, *mats[std::min(s, mats.size() - 1)]);
+            const Material* mat = mats[std::min(s, mats.size() - 1)].get();
+            auto [it, fresh] = written.try_emplace(mat, -1);
+            if (fresh) it->second = AddMaterial(m, *mat);
+            prim.material = it->second;
         }
         out.primitives.push_back(prim);
     }
@@ -110,9 +154,10 @@ bool WriteGltf(const ModelAsset& model, const std::filesystem::path& file, std::
     m.asset.version = "2.0";
     m.asset.generator = "baton-tool";
     m.buffers.emplace_back();
+    MaterialIndex written;
     for (size_t i = 0; i < model.meshes.size(); ++i) {
         static const std::vector<std::shared_ptr<Material>> kNone;
-        AddMesh(m, *model.meshes[i], i < model.meshMaterials.size() ? model.meshMaterials[i] : kNone);
+        AddMesh(m, *model.meshes[i], i < model.meshMaterials.size() ? model.meshMaterials[i] : kNone, written);
     }
     for (const ModelNode& n : model.nodes) m.nodes.push_back(ToNode(n));
     tinygltf::Scene scene;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "data/CatalogueFile.h"
@@ -100,6 +101,34 @@ TEST_F(ModelCommandsTest, SameCatalogueGivesTheSameFiles) {
     std::string b((std::istreambuf_iterator<char>(second)), {});
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The default models are committed under content/models; regenerating them from
+// the committed catalogues must give the same bytes, so a generator change
+// without `baton-tool models generate --content content --out content/models`
+// shows up here.
+TEST(CommittedModels, MatchWhatTheGeneratorWritesForTheCommittedCatalogues) {
+    const char* src = std::getenv("BATON_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    fs::path content = fs::path(src) / "content";
+    engine::test::TempDir out;
+    CLI::App app("baton-tool");
+    AddModelCommands(app);
+    std::vector<std::string> args{"models", "generate", "--content", content.string(), "--out", out.Path().string()};
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out.Path())) {
+        if (!entry.is_regular_file()) continue;
+        fs::path rel = fs::relative(entry.path(), out.Path());
+        EXPECT_EQ(Slurp(entry.path()), Slurp(content / "models" / rel)) << rel << " is stale";
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST_F(ModelCommandsTest, MissingCatalogueFails) {
