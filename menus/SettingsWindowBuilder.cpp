@@ -8,6 +8,7 @@
 #include "menus/CatInfoSettingsWindow.h"
 #include "menus/SelectionSpriteSwap.h"
 #include "menus/SettingsWindow.h"
+#include "menus/WidgetBuilding.h"
 #include "menus/framework/CategoriesWindowManager.h"
 #include "menus/framework/MainCategoryButton.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiStyle.h"
 
@@ -40,26 +40,11 @@ constexpr const char* kLicences =
     "tinygltf (MIT), stb (public domain), GLM (MIT), msgpack-c (Boost),\n"
     "pugixml (MIT), CLI11 (BSD-3-Clause).";
 
-/// One-pixel sprites in the game's colours, so the selection swaps show without content files.
-void EnsureFlatSprite(const char* name, ui::Color color) {
-    auto& sprites = ui::SpriteRegistry::Instance();
-    if (sprites.Has(name)) return;
-    auto channel = [](float c) { return static_cast<unsigned char>(c * 255.0f + 0.5f); };
-    sprites.Add(name, {1, 1}, {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
-}
-
 void EnsureSelectionSprites() {
     EnsureFlatSprite(kOptionNormal, ui::style::kTrack);
     EnsureFlatSprite(kOptionSelected, ui::style::kAccent);
     EnsureFlatSprite(kTabNormal, ui::style::kPanelLight);
     EnsureFlatSprite(kTabSelected, ui::style::kAccentDark);
-}
-
-/// A stretched, invisible container widget.
-ui::Widget& CreateArea(ui::Widget& parent, std::string name) {
-    ui::Widget& area = ui::Create<ui::Widget>(parent, std::move(name));
-    area.Stretch();
-    return area;
 }
 
 /// A tab window: its component on a holder under the panel's content area, its own content
@@ -73,13 +58,6 @@ W& CreateTab(ui::Widget& panel, const char* name, ui::Widget*& content) {
     content->SetActive(false);
     window.mainPanel = &content->GetGameObject();
     return window;
-}
-
-ui::Label& PlaceLabel(ui::Widget& parent, const char* name, std::string text, glm::vec2 position, float size) {
-    ui::Label& label = ui::CreateLabel(parent, name, std::move(text), size);
-    label.SetRect(position, {760.0f, size * 1.4f});
-    label.SetAlignment(ui::Align::Left);
-    return label;
 }
 
 ui::Button& CreateOption(ui::Widget& parent, const char* name, const char* caption, glm::vec2 position) {
