@@ -13,7 +13,7 @@ CarResourceManager::~CarResourceManager() {
 }
 
 engine::AssetStore* CarResourceManager::Store() const {
-    engine::AssetStore* s = store ? store : engine::AssetStore::Main();
+    engine::AssetStore* s = store ? store.get() : engine::AssetStore::Main();
     if (s == nullptr) {
         engine::log::Error("No asset store to load car resources from");
     }

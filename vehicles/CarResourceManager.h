@@ -27,8 +27,9 @@ public:
 
     /// The catalogue to search (not owned; must outlive the manager).
     const CarResourcesSO* carResourcesHolder = nullptr;
-    /// The store to load from (not owned); null means engine::AssetStore::Main().
-    engine::AssetStore* store = nullptr;
+    /// The store to load from (kept alive by the manager); null means
+    /// engine::AssetStore::Main().
+    std::shared_ptr<engine::AssetStore> store;
 
     /// The template of `id` if loaded, else null with `callback` called later.
     /// An unknown id logs "Car resource with Id:(<id>) not found", returns null

@@ -159,6 +159,9 @@ bool WriteGltf(const ModelAsset& model, const std::filesystem::path& file, std::
         static const std::vector<std::shared_ptr<Material>> kNone;
         AddMesh(m, *model.meshes[i], i < model.meshMaterials.size() ? model.meshMaterials[i] : kNone, written);
     }
+    if (m.buffers[0].data.empty()) {
+        m.buffers.clear();  // an empty embedded buffer does not read back
+    }
     for (const ModelNode& n : model.nodes) m.nodes.push_back(ToNode(n));
     tinygltf::Scene scene;
     scene.nodes = model.roots;

@@ -30,7 +30,7 @@ protected:
         owner = scene.CreateObject("Resources");
         manager = owner->AddComponent<CarResourceManager>();
         manager->carResourcesHolder = &catalogue;
-        manager->store = &store;
+        manager->store = storePtr;
     }
 
     /// Requests `id` and runs the store until its load is delivered.
@@ -41,7 +41,8 @@ protected:
     }
 
     engine::test::TempDir dir;
-    engine::AssetStore store{dir.Path()};
+    std::shared_ptr<engine::AssetStore> storePtr = std::make_shared<engine::AssetStore>(dir.Path());
+    engine::AssetStore& store = *storePtr;
     CarResourcesSO catalogue;
     engine::Scene scene{"s"};
     engine::GameObject* owner = nullptr;
