@@ -32,7 +32,10 @@ int ContentCatalogues::Load(const std::filesystem::path& contentDir) {
 
 std::filesystem::path ContentCatalogues::DefaultContentDir() {
     const char* env = std::getenv("BATON_CONTENT_DIR");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path("content");
+    if (env && *env) return env;
+    // The build knows where the checkout's content folder is, so the tools find it from any
+    // working directory.
+    return BATON_DEFAULT_CONTENT_DIR;
 }
 
 }  // namespace baton

@@ -41,8 +41,8 @@ public:
     /// (0 = all loaded); each failure is logged.
     int Load(const std::filesystem::path& contentDir);
 
-    /// The content folder to use when none is given: env BATON_CONTENT_DIR, else "content"
-    /// under the working directory.
+    /// The content folder to use when none is given: env BATON_CONTENT_DIR, else the
+    /// checkout's content folder the build was configured from.
     static std::filesystem::path DefaultContentDir();
 };
 
