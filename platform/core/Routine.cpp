@@ -81,18 +81,26 @@ bool RoutineHandle::Running() const
     return s && !s->done && !s->stopped;
 }
 
+namespace {
+
+// Waits on one of the Time clocks until `seconds` of it have passed.
+void SuspendFor(Routine::CoHandle waiting, double seconds, double (*clock)())
+{
+    const double until = clock() + seconds - kTimeTolerance;
+    const auto frame = Time::FrameCount();
+    Suspend(waiting, [until, frame, clock] { return Time::FrameCount() > frame && clock() >= until; });
+}
+
+}  // namespace
+
 void WaitSeconds::await_suspend(Routine::CoHandle waiting) const
 {
-    const double until = Time::TimeSeconds() + seconds - kTimeTolerance;
-    const auto frame = Time::FrameCount();
-    Suspend(waiting, [until, frame] { return Time::FrameCount() > frame && Time::TimeSeconds() >= until; });
+    SuspendFor(waiting, seconds, &Time::TimeSeconds);
 }
 
 void WaitSecondsUnscaled::await_suspend(Routine::CoHandle waiting) const
 {
-    const double until = Time::UnscaledTimeSeconds() + seconds - kTimeTolerance;
-    const auto frame = Time::FrameCount();
-    Suspend(waiting, [until, frame] { return Time::FrameCount() > frame && Time::UnscaledTimeSeconds() >= until; });
+    SuspendFor(waiting, seconds, &Time::UnscaledTimeSeconds);
 }
 
 void NextFrame::await_suspend(Routine::CoHandle waiting) const

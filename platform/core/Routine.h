@@ -109,12 +109,9 @@ struct WaitSeconds {
 };
 
 /// Waits `seconds` of real frame time, ignoring the time scale.
-struct WaitSecondsUnscaled {
-    explicit WaitSecondsUnscaled(double seconds) : seconds(seconds) {}
-    bool await_ready() const noexcept { return false; }
+struct WaitSecondsUnscaled : WaitSeconds {
+    using WaitSeconds::WaitSeconds;
     void await_suspend(Routine::CoHandle waiting) const;
-    void await_resume() const noexcept {}
-    double seconds;
 };
 
 /// Waits until the routine phase of the next frame.

@@ -14,7 +14,20 @@ SceneManager*& CurrentManager()
     return current;
 }
 
+constexpr std::string_view kNotRegistered = "is not registered";
+constexpr std::string_view kNotLoaded = "is not loaded";
+
 }  // namespace
+
+// An operation that could not start: logged, and done at once.
+std::shared_ptr<SceneLoadOperation> SceneManager::Failed(const std::string& name, std::string_view problem)
+{
+    log::Error("Scene '{}' {}", name, problem);
+    auto operation = std::make_shared<SceneLoadOperation>(name);
+    operation->failed = true;
+    operation->done = true;
+    return operation;
+}
 
 SceneManager::SceneManager()
 {
@@ -49,7 +62,7 @@ bool SceneManager::IsRegistered(std::string_view name) const
 bool SceneManager::LoadScene(const std::string& name)
 {
     if (!IsRegistered(name)) {
-        log::Error("Scene '{}' is not registered", name);
+        log::Error("Scene '{}' {}", name, kNotRegistered);
         return false;
     }
     if (detail::BusyScope::Busy()) {
@@ -63,13 +76,10 @@ bool SceneManager::LoadScene(const std::string& name)
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive)
 {
-    auto operation = std::make_shared<SceneLoadOperation>(name);
     if (!IsRegistered(name)) {
-        log::Error("Scene '{}' is not registered", name);
-        operation->failed = true;
-        operation->done = true;
-        return operation;
+        return Failed(name, kNotRegistered);
     }
+    auto operation = std::make_shared<SceneLoadOperation>(name);
     pending.push_back({operation, additive, false, 0});
     return operation;
 }
@@ -78,7 +88,7 @@ bool SceneManager::UnloadScene(const std::string& name)
 {
     Scene* scene = GetScene(name);
     if (scene == nullptr) {
-        log::Error("Scene '{}' is not loaded", name);
+        log::Error("Scene '{}' {}", name, kNotLoaded);
         return false;
     }
     if (detail::BusyScope::Busy()) {
@@ -91,13 +101,10 @@ bool SceneManager::UnloadScene(const std::string& name)
 
 std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name)
 {
-    auto operation = std::make_shared<SceneLoadOperation>(name);
     if (GetScene(name) == nullptr) {
-        log::Error("Scene '{}' is not loaded", name);
-        operation->failed = true;
-        operation->done = true;
-        return operation;
+        return Failed(name, kNotLoaded);
     }
+    auto operation = std::make_shared<SceneLoadOperation>(name);
     pending.push_back({operation, false, true, 0});
     return operation;
 }
@@ -106,7 +113,7 @@ bool SceneManager::SetActiveScene(const std::string& name)
 {
     Scene* scene = GetScene(name);
     if (scene == nullptr) {
-        log::Error("Scene '{}' is not loaded", name);
+        log::Error("Scene '{}' {}", name, kNotLoaded);
         return false;
     }
     active = scene;

@@ -73,6 +73,7 @@ private:
         int framesLoaded = 0;
     };
 
+    static std::shared_ptr<SceneLoadOperation> Failed(const std::string& name, std::string_view problem);
     Scene& Build(const std::string& name, bool additive);
     void Remove(Scene* scene);
     void RemoveAllButPersistent();

@@ -9,6 +9,15 @@
 namespace engine::format {
 namespace {
 
+// One formatted value per row of a table of {value, text} cases.
+template <typename Case, std::size_t N, typename Format>
+void ExpectEach(const Case (&cases)[N], Format format)
+{
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.value), c.text) << c.value;
+    }
+}
+
 struct IntCase {
     std::int64_t value;
     const char* grouped;
@@ -45,9 +54,7 @@ TEST(Format, PercentRoundsHalfAwayFromZeroWithoutLeadingZeros)
         {28.4999, "28%"},
         {28.499999999999996, "29%"},  // reads as 28.5000000000000 at 15 significant digits
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Percent(c.value), c.text) << c.value;
-    }
+    ExpectEach(cases, [](double v) { return Percent(v); });
     EXPECT_EQ(Percent(50), "50%");
     // A float is read at 7 significant digits: 28.4999995f reads as 28.50000.
     EXPECT_EQ(Percent(28.4999995f), "29%");
@@ -64,9 +71,7 @@ TEST(Format, TwoDecimals)
         {99.999, "100"},  {0.004, ""},        {-1.25, "-1.25"}, {1234.5, "1234.5"},
         {150.0, "150"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TwoDecimals(c.value), c.text) << c.value;
-    }
+    ExpectEach(cases, [](double v) { return TwoDecimals(v); });
 }
 
 TEST(Format, ThreeDigitsFixed0FractionAndMultiplier)
@@ -94,9 +99,7 @@ TEST(Format, ThreeDigitsFixed0FractionAndMultiplier)
         {0.0f, "X0"},     {-2.25f, "X-2.25"}, {1e-5f, "X1E-05"}, {0.0001f, "X0.0001"}, {1e7f, "X1E+07"},
         {1234567.0f, "X1234567"}, {1.1f, "X1.1"},
     };
-    for (const auto& c : multipliers) {
-        EXPECT_EQ(Multiplier(c.value), c.text) << c.value;
-    }
+    ExpectEach(multipliers, Multiplier);
 }
 
 }  // namespace

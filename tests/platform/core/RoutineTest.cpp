@@ -31,6 +31,12 @@ public:
         Mark();
     }
 
+    Routine UnscaledSecond()
+    {
+        co_await WaitSecondsUnscaled(1.0);
+        Mark();
+    }
+
     Routine Frames(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -112,8 +118,9 @@ TEST(Routine, WaitSecondsFollowsTheTimeScale)
     Fixture f;
     Time::SetTimeScale(0.5f);
     f.stepper->StartRoutine(f.stepper->Seconds(1.0));
+    f.stepper->StartRoutine(f.stepper->UnscaledSecond());
     f.world.RunFrames(119);
-    EXPECT_EQ(f.frames.size(), 1u);
+    EXPECT_EQ(f.frames, (std::vector<std::int64_t>{0, 60}));  // the unscaled wait ignores the scale
     f.world.RunFrames(1);
     EXPECT_EQ(f.frames.back(), 120);
 }
