@@ -1,5 +1,7 @@
 #include "platform/ui/DrawContext.h"
 
+#include "platform/ui/RichText.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -87,19 +89,44 @@ glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const
     return {s.x, s.y};
 }
 
+void DrawContext::Run(glm::vec2 pos, std::string_view text, float fontSize, unsigned color, bool bold,
+                      const Rect& clip) const
+{
+    const ImVec4 clipRect(clip.min.x, clip.min.y, clip.max.x, clip.max.y);
+    const ImVec2 at(std::floor(pos.x), std::floor(pos.y));
+    list->AddText(font, fontSize * scale, at, color, text.data(), text.data() + text.size(), 0.0f, &clipRect);
+    if (bold) {
+        // One font only: bold is the same glyphs drawn again a little to the right.
+        const float offset = std::max(1.0f, fontSize * scale / 28.0f);
+        list->AddText(font, fontSize * scale, ImVec2(at.x + offset, at.y), color, text.data(),
+                      text.data() + text.size(), 0.0f, &clipRect);
+    }
+}
+
 void DrawContext::Text(const Rect& rect, std::string_view text, float fontSize, Color color, Align align) const
 {
     if (!font || text.empty() || color.a * alpha <= 0.0f) {
         return;
     }
-    const glm::vec2 size = MeasureText(text, fontSize);
+    const auto lines = ParseRichText(text);
+    const float lineHeight = fontSize * scale;
     const int index = static_cast<int>(align);
     const float fx = static_cast<float>(index % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
     const float fy = static_cast<float>(index / 3) * 0.5f;  // 0 top, 0.5 middle, 1 bottom
-    const glm::vec2 pos = rect.min + (rect.Size() - size) * glm::vec2(fx, fy);
-    const ImVec4 clip(rect.min.x, rect.min.y, rect.max.x, rect.max.y);
-    list->AddText(font, fontSize * scale, V(glm::vec2(std::floor(pos.x), std::floor(pos.y))), Pack(color), text.data(), text.data() + text.size(), 0.0f,
-                  &clip);
+    float y = rect.min.y + (rect.Height() - lineHeight * static_cast<float>(lines.size())) * fy;
+    const unsigned packed = Pack(color);
+    for (const auto& line : lines) {
+        float width = 0.0f;
+        for (const TextRun& run : line) {
+            width += MeasureText(run.text, fontSize).x;
+        }
+        float x = rect.min.x + (rect.Width() - width) * fx;
+        for (const TextRun& run : line) {
+            Run({x, y}, run.text, fontSize, packed, run.bold, rect);
+            x += MeasureText(run.text, fontSize).x;
+        }
+        y += lineHeight;
+    }
 }
 
 void DrawContext::PushClip(const Rect& rect) const { list->PushClipRect(V(rect.min), V(rect.max), true); }

@@ -34,7 +34,8 @@ public:
     void FillSector(const Rect& rect, float share, Color color) const;
     /// A textured rectangle (texture 0 draws nothing) with texture coordinates uv0..uv1.
     void Texture(unsigned texture, const Rect& rect, glm::vec2 uv0, glm::vec2 uv1, Color tint) const;
-    /// Text of `fontSize` reference px aligned inside `rect`.
+    /// Text of `fontSize` reference px aligned inside `rect`, line by line; "<b>" markup is drawn
+    /// bold (RichText.h).
     void Text(const Rect& rect, std::string_view text, float fontSize, Color color, Align align) const;
     /// Width and height of `text` at `fontSize` reference px, screen px (0 without a font).
     glm::vec2 MeasureText(std::string_view text, float fontSize) const;
@@ -44,6 +45,8 @@ public:
 
 private:
     unsigned Pack(Color color) const;
+    /// Draws `text` (no line breaks) at `pos`, screen px, clipped to `clip`.
+    void Run(glm::vec2 pos, std::string_view text, float fontSize, unsigned color, bool bold, const Rect& clip) const;
 
     ImDrawList* list;
     ImFont* font;
