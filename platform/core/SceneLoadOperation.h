@@ -25,6 +25,13 @@ public:
     /// Raised once, when the operation is done (after the scene is active).
     Event<SceneLoadOperation&> Completed;
 
+    /// Marks an operation that could not run: failed and done (used by the SceneManager).
+    void SetFailed()
+    {
+        failed = true;
+        done = true;
+    }
+
 private:
     friend class SceneManager;
     std::string sceneName;

@@ -14,20 +14,15 @@ SceneManager*& CurrentManager()
     return current;
 }
 
-constexpr std::string_view kNotRegistered = "is not registered";
-constexpr std::string_view kNotLoaded = "is not loaded";
-
-}  // namespace
-
-// An operation that could not start: logged, and done at once.
-std::shared_ptr<SceneLoadOperation> SceneManager::Failed(const std::string& name, std::string_view problem)
+// An operation that could not start: done at once.
+std::shared_ptr<SceneLoadOperation> FailedOperation(const std::string& name)
 {
-    log::Error("Scene '{}' {}", name, problem);
     auto operation = std::make_shared<SceneLoadOperation>(name);
-    operation->failed = true;
-    operation->done = true;
+    operation->SetFailed();
     return operation;
 }
+
+}  // namespace
 
 SceneManager::SceneManager()
 {
@@ -59,15 +54,40 @@ bool SceneManager::IsRegistered(std::string_view name) const
     return builders.find(name) != builders.end();
 }
 
-bool SceneManager::LoadScene(const std::string& name)
+bool SceneManager::CheckRegistered(const std::string& name) const
 {
     if (!IsRegistered(name)) {
-        log::Error("Scene '{}' {}", name, kNotRegistered);
+        log::Error("Scene '{}' is not registered", name);
+        return false;
+    }
+    return true;
+}
+
+Scene* SceneManager::FindLoaded(const std::string& name) const
+{
+    Scene* scene = GetScene(name);
+    if (scene == nullptr) {
+        log::Error("Scene '{}' is not loaded", name);
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::Queue(const std::string& name, bool additive, bool unload,
+                                                        int framesLoaded)
+{
+    auto operation = std::make_shared<SceneLoadOperation>(name);
+    pending.push_back({operation, additive, unload, framesLoaded});
+    return operation;
+}
+
+bool SceneManager::LoadScene(const std::string& name)
+{
+    if (!CheckRegistered(name)) {
         return false;
     }
     if (detail::BusyScope::Busy()) {
         // Inside a frame: replace the scenes once the frame's code has run.
-        pending.push_back({std::make_shared<SceneLoadOperation>(name), false, false, kLoadFrames});
+        Queue(name, false, false, kLoadFrames);
         return true;
     }
     Build(name, false);
@@ -76,23 +96,17 @@ bool SceneManager::LoadScene(const std::string& name)
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive)
 {
-    if (!IsRegistered(name)) {
-        return Failed(name, kNotRegistered);
-    }
-    auto operation = std::make_shared<SceneLoadOperation>(name);
-    pending.push_back({operation, additive, false, 0});
-    return operation;
+    return CheckRegistered(name) ? Queue(name, additive, false, 0) : FailedOperation(name);
 }
 
 bool SceneManager::UnloadScene(const std::string& name)
 {
-    Scene* scene = GetScene(name);
+    Scene* scene = FindLoaded(name);
     if (scene == nullptr) {
-        log::Error("Scene '{}' {}", name, kNotLoaded);
         return false;
     }
     if (detail::BusyScope::Busy()) {
-        pending.push_back({std::make_shared<SceneLoadOperation>(name), false, true, 0});
+        Queue(name, false, true, 0);
         return true;
     }
     Remove(scene);
@@ -101,19 +115,13 @@ bool SceneManager::UnloadScene(const std::string& name)
 
 std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name)
 {
-    if (GetScene(name) == nullptr) {
-        return Failed(name, kNotLoaded);
-    }
-    auto operation = std::make_shared<SceneLoadOperation>(name);
-    pending.push_back({operation, false, true, 0});
-    return operation;
+    return FindLoaded(name) != nullptr ? Queue(name, false, true, 0) : FailedOperation(name);
 }
 
 bool SceneManager::SetActiveScene(const std::string& name)
 {
-    Scene* scene = GetScene(name);
+    Scene* scene = FindLoaded(name);
     if (scene == nullptr) {
-        log::Error("Scene '{}' {}", name, kNotLoaded);
         return false;
     }
     active = scene;

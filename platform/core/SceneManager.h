@@ -73,7 +73,11 @@ private:
         int framesLoaded = 0;
     };
 
-    static std::shared_ptr<SceneLoadOperation> Failed(const std::string& name, std::string_view problem);
+    /// False, with a logged error, for a name without a builder.
+    bool CheckRegistered(const std::string& name) const;
+    /// The loaded scene, or nullptr with a logged error.
+    Scene* FindLoaded(const std::string& name) const;
+    std::shared_ptr<SceneLoadOperation> Queue(const std::string& name, bool additive, bool unload, int framesLoaded);
     Scene& Build(const std::string& name, bool additive);
     void Remove(Scene* scene);
     void RemoveAllButPersistent();

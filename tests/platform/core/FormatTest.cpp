@@ -18,6 +18,11 @@ void ExpectEach(const Case (&cases)[N], Format format)
     }
 }
 
+struct DoubleCase {
+    double value;
+    const char* text;
+};
+
 struct IntCase {
     std::int64_t value;
     const char* grouped;
@@ -45,10 +50,7 @@ TEST(Format, WholeNumberPatterns)
 
 TEST(Format, PercentRoundsHalfAwayFromZeroWithoutLeadingZeros)
 {
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
+    const DoubleCase cases[] = {
         {0.0, "%"},   {0.4, "%"},     {0.5, "1%"},   {2.5, "3%"},   {45.5, "46%"},
         {99.4, "99%"}, {100.0, "100%"}, {-0.4, "%"},   {-2.5, "-3%"},
         {28.4999, "28%"},
@@ -62,10 +64,7 @@ TEST(Format, PercentRoundsHalfAwayFromZeroWithoutLeadingZeros)
 
 TEST(Format, TwoDecimals)
 {
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
+    const DoubleCase cases[] = {
         {0.0, ""},        {3.0, "3"},         {0.5, ".5"},     {12.345, "12.35"}, {12.344, "12.34"},
         {1.005, "1.01"},  // 15 significant digits give 1.00500000000000, which rounds up
         {99.999, "100"},  {0.004, ""},        {-1.25, "-1.25"}, {1234.5, "1234.5"},
