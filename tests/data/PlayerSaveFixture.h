@@ -17,12 +17,20 @@
 
 namespace baton::test {
 
-/// The one-line sample profile (a fresh profile named "Player12345"), without its newline.
-inline std::string SampleProfileText() {
+/// The file holding the one-line sample profile (a fresh profile named "Player12345").
+inline std::filesystem::path SampleProfileFile() {
     const char* source = std::getenv("BATON_SOURCE_DIR");
-    std::filesystem::path file = std::filesystem::path(source ? source : ".") / "tests/data/PlayerSaveSample.json";
+    return std::filesystem::path(source ? source : ".") / "tests/data/PlayerSaveSample.json";
+}
+
+inline std::string ReadFileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The sample profile's line, without its newline.
+inline std::string SampleProfileText() {
+    std::string text = ReadFileText(SampleProfileFile());
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

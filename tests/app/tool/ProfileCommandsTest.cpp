@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "data/C.h"
 #include "data/PrefsHelper.h"
 #include "platform/core/DataDir.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/data/PlayerSaveFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace baton {
@@ -19,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path SampleFile() {
-    const char* source = std::getenv("BATON_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "tests/data/PlayerSaveSample.json";
-}
+using test::ReadFileText;
+using test::SampleProfileFile;
 
 class ProfileCommandsTest : public ::testing::Test {
 protected:
@@ -74,10 +66,10 @@ protected:
 };
 
 TEST_F(ProfileCommandsTest, SampleProfileImportedAndExportedComesBackByteForByte) {
-    ASSERT_FALSE(ReadAll(SampleFile()).empty());
-    ASSERT_EQ(Run({"import", SampleFile().string()}), 0) << error;
+    ASSERT_FALSE(ReadFileText(SampleProfileFile()).empty());
+    ASSERT_EQ(Run({"import", SampleProfileFile().string()}), 0) << error;
     ASSERT_EQ(Run({"export"}), 0) << error;
-    EXPECT_EQ(out.str(), ReadAll(SampleFile()));
+    EXPECT_EQ(out.str(), ReadFileText(SampleProfileFile()));
 }
 
 TEST_F(ProfileCommandsTest, ImportStoresTheCanonicalForm) {
@@ -96,7 +88,7 @@ TEST_F(ProfileCommandsTest, ExportWithoutAStoredProfileExitsWithThree) {
 }
 
 TEST_F(ProfileCommandsTest, BadImportFileFailsAndLeavesTheStoreUntouched) {
-    ASSERT_EQ(Run({"import", SampleFile().string()}), 0);
+    ASSERT_EQ(Run({"import", SampleProfileFile().string()}), 0);
     const std::string before = Stored();
     fs::create_directory(files.Path() / "folder");
     const std::pair<const char*, fs::path> cases[] = {
@@ -115,7 +107,7 @@ TEST_F(ProfileCommandsTest, BadImportFileFailsAndLeavesTheStoreUntouched) {
 }
 
 TEST_F(ProfileCommandsTest, ResetRemovesEveryKey) {
-    ASSERT_EQ(Run({"import", SampleFile().string()}), 0);
+    ASSERT_EQ(Run({"import", SampleProfileFile().string()}), 0);
     PrefsHelper::SaveInt("other", 1);
     ASSERT_EQ(Run({"reset"}), 0) << error;
     EXPECT_FALSE(PrefsHelper::HasKey("other"));
@@ -125,7 +117,7 @@ TEST_F(ProfileCommandsTest, ResetRemovesEveryKey) {
 TEST_F(ProfileCommandsTest, UnusableDataDirectoryIsAnErrorNotASilentSuccess) {
     fs::path blocked = files.Path() / "blocked";
     std::ofstream(blocked) << "a file where the data folder should be";
-    EXPECT_EQ(Run({"import", SampleFile().string()}, blocked), 1);
+    EXPECT_EQ(Run({"import", SampleProfileFile().string()}, blocked), 1);
     EXPECT_NE(error.find("cannot be used"), std::string::npos) << error;
 }
 
