@@ -4,6 +4,7 @@
 
 #include "data/PlayerSave.h"
 #include "platform/core/Log.h"
+#include "platform/input/Keyboard.h"
 
 namespace baton {
 namespace {
@@ -47,6 +48,10 @@ void ChoresRaceController::OnPerformChore(DailyChoresTypes t, int v) {
     for (RaceChoreDisplay& display : choreDisplays) display.UpdateOnPerform(t, v);
 }
 
-void ChoresRaceController::Update() {}
+void ChoresRaceController::Update() {
+    const bool held = engine::Keyboard::IsHeld(engine::Key::Space);
+    if (held && !spaceWasHeld) DoPerformChore(DailyChoresTypes::TotalAirborne, 1);
+    spaceWasHeld = held;
+}
 
 }  // namespace baton

@@ -35,12 +35,13 @@ public:
     /// Handler of EOnPerformChoreChore: every display gets the report.
     void OnPerformChore(DailyChoresTypes t, int v);
 
-    /// Developer shortcut: Space reports one metre of TotalAirborne.
+    /// Developer shortcut: each press of Space reports one metre of TotalAirborne.
     void Update() override;
     void OnDestroy() override { performed.Reset(); }
 
 private:
     engine::Subscription performed;
+    bool spaceWasHeld = false;
 };
 
 }  // namespace baton

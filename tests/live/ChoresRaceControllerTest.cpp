@@ -2,6 +2,7 @@
 #include "live/ChoresRaceController.h"
 
 #include "live/ChoresTest.h"
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "tests/live/ChoresFixture.h"
@@ -93,6 +94,22 @@ TEST_F(ChoresRaceControllerTest, DeveloperButtonCompletesTheFirstOpenSaleChore) 
     tester.CompleteSaleChore();
     EXPECT_EQ(forwarded, (std::vector<int>{4, 1000000}));
     EXPECT_EQ(Today()[2].value, 1000000);  // the daily drift chore advances too
+}
+
+TEST_F(ChoresRaceControllerTest, EachSpacePressReportsOneMetreAirborne) {
+    RaceChoreDisplay airborne;
+    airborne.type = DailyChoresTypes::TotalAirborne;
+    controller.choreDisplays.push_back(airborne);
+    controller.Init();
+    world.RunFrames(1);
+    engine::Keyboard::SetHeld(engine::Key::Space, true);
+    world.RunFrames(5);  // held down: one press
+    engine::Keyboard::SetHeld(engine::Key::Space, false);
+    world.RunFrames(1);
+    engine::Keyboard::SetHeld(engine::Key::Space, true);
+    world.RunFrames(1);
+    engine::Keyboard::Reset();
+    EXPECT_EQ(controller.choreDisplays.back().curVal, 2);
 }
 
 }  // namespace
