@@ -1,0 +1,30 @@
+#pragma once
+// Turns a copy of a car model template into a car the game can dress and
+// drive: a Rigidbody and a VehicleController on the root, a WheelCollider on
+// each wheel holder ("WheelHolder_FL", "_FR", "_RL", "_RR", in that wheel order,
+// each holder doubling as the wheel's visual node), the CarConfigApplyHelper
+// with the model's body-part variants, and a ground contact shadow.
+//
+// The holders sit at the wheel centres; a holder's height above the model's
+// origin (the ground) is taken as the wheel radius.
+
+#include "vehicles/CarResourceHandle.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace baton {
+
+struct CarAssemblyOptions {
+    /// Held in place (menu stands, screenshots) instead of simulated.
+    bool kinematic = true;
+};
+
+/// The new car's root (child of `parent`, which may be null), or null for a
+/// null template.
+engine::GameObject* InstantiateCar(const Blueprint& model, engine::Scene& scene, engine::GameObject* parent,
+                                   const CarAssemblyOptions& options = {});
+
+}  // namespace baton
