@@ -3,7 +3,8 @@
 //
 // Invoking while listeners subscribe or unsubscribe (even from inside a
 // listener) is safe: a listener removed during an Invoke is not called after
-// its removal, one added during an Invoke is first called by the next Invoke.
+// its removal, one added during an Invoke is first called by the next Invoke,
+// and when a listener destroys the event no further listener is called.
 // The event owns its listeners; a Subscription token removes its listener when
 // destroyed. Events are not copyable (listeners belong to one object); moving an
 // event moves its listeners and their tokens stay valid. Main thread only.
@@ -24,8 +25,16 @@ public:
     using Listener = std::function<void(Args...)>;
 
     Event() = default;
+    ~Event() { Clear(); }
     Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    Event& operator=(Event&& other) noexcept
+    {
+        if (this != &other) {
+            Clear();
+            core = std::move(other.core);
+        }
+        return *this;
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

@@ -68,6 +68,12 @@ TEST(Event, TokensOutliveTheirEventAndReleaseKeepsTheListener)
     token.Reset();  // the event is gone: nothing to do, nothing to crash
     EXPECT_EQ(calls, 2);
 
+    auto doomed = std::make_unique<Event<>>();
+    auto destroyer = doomed->Subscribe([&] { doomed.reset(); });
+    auto afterDestroyer = doomed->Subscribe([&] { ++calls; });
+    doomed->Invoke();
+    EXPECT_EQ(calls, 2);  // the listener after the one that destroyed the event is not called
+
     Event<> event;
     auto kept = event.Subscribe([&] { ++calls; });
     event.Clear();
