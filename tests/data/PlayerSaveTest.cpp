@@ -206,7 +206,11 @@ TEST_F(PlayerSaveTest, StaticEventsOutliveAReloadInstanceEventsDoNot) {
 
 TEST_F(PlayerSaveTest, RemoveCarEmptiesItsSlotAndKeepsThreeSlots) {
     PlayerSave save;
-    for (const char* id : {"A", "B", "C", "B"}) save.cars.push_back(CarSave{.id = id});
+    for (const char* id : {"A", "B", "C", "B"}) {
+        CarSave car;
+        car.id = id;
+        save.cars.push_back(car);
+    }
     save.favoriteCarIDs = {"A", "B", "C"};
 
     save.RemoveCar("B");
