@@ -167,11 +167,25 @@ void PhysicsWorld::RemoveStepListener(int id) {
     l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
 }
 
+namespace {
+
+std::vector<PhysicsOwner*> OwnersOf(const std::unordered_set<const btCollisionObject*>& live) {
+    std::vector<PhysicsOwner*> owners;
+    owners.reserve(live.size());
+    for (auto* o : live) owners.push_back(PhysicsOwner::Of(o));
+    return owners;
+}
+
+}  // namespace
+
+void PhysicsWorld::SyncTransforms() {
+    for (auto* owner : OwnersOf(impl_->live)) owner->SyncToPhysics();
+    world_->updateAabbs();
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    std::vector<PhysicsOwner*> owners;
-    owners.reserve(impl_->live.size());
-    for (auto* o : impl_->live) owners.push_back(PhysicsOwner::Of(o));
+    std::vector<PhysicsOwner*> owners = OwnersOf(impl_->live);
     for (auto* owner : owners) owner->SyncToPhysics();
     auto listeners = impl_->listeners;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(dt);

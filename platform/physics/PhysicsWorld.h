@@ -57,6 +57,10 @@ public:
     /// runs step listeners, simulates, writes poses back, then reports contacts.
     void Step(float dt);
 
+    /// Moves every static, trigger and kinematic object to its transform now, so casts
+    /// made before the next step see objects that were just moved.
+    void SyncTransforms();
+
     void SetGravity(const glm::vec3& g);   ///< m/s², default (0, -9.81, 0)
     glm::vec3 Gravity() const;
 

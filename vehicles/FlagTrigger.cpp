@@ -1,0 +1,27 @@
+#include "vehicles/FlagTrigger.h"
+
+#include "data/DailyChoresTypes.h"
+#include "live/ChoresRaceController.h"
+#include "platform/core/Collider.h"
+#include "platform/core/GameObject.h"
+#include "vehicles/IRaceCar.h"
+
+namespace baton {
+
+void FlagTrigger::SetIsActive(bool value) {
+    isActive = value;
+    if (engine::GameObject* o = notCollectedGo.Get()) o->SetActive(value);
+    if (engine::GameObject* o = collectedGo.Get()) o->SetActive(!value);
+}
+
+void FlagTrigger::Start() { SetIsActive(true); }
+
+void FlagTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!isActive) return;
+    IRaceCar* car = IRaceCar::RaceCarOf(other.GetGameObject());
+    if (!car || !car->IsMine()) return;
+    ChoresRaceController::DoPerformChore(DailyChoresTypes::CollectFlags, 1);
+    SetIsActive(false);
+}
+
+}  // namespace baton
