@@ -71,6 +71,7 @@ int RunWindowed(Loop& loop, const AppOptions& options)
         return 1;
     }
     ui::UiSystem::Instance().SetScreenSize(glm::vec2(window->DrawableSize()));
+    OpenDevices();
     auto uiHook = loop.AddUiHook([&window](float) { window->DrawUi(); });
     const bool capture = options.frames > 0;
     auto last = std::chrono::steady_clock::now();
