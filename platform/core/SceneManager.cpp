@@ -138,6 +138,16 @@ Scene* SceneManager::GetScene(std::string_view name) const
     return nullptr;
 }
 
+GameObject* SceneManager::Find(std::string_view objectName) const
+{
+    for (const auto& scene : scenes) {
+        if (GameObject* found = scene->Find(objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Scene*> SceneManager::Scenes() const
 {
     std::vector<Scene*> loaded;

@@ -57,6 +57,29 @@ public:
     Scene* GetScene(std::string_view name) const;
     /// Loaded scenes in load order (the persistent scene first once it exists).
     std::vector<Scene*> Scenes() const;
+    /// Lookups over every loaded scene, in load order (see Scene for each).
+    GameObject* Find(std::string_view objectName) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    {
+        std::vector<T*> found;
+        for (const auto& scene : scenes) {
+            const auto inScene = scene->FindObjectsOfType<T>(includeInactive);
+            found.insert(found.end(), inScene.begin(), inScene.end());
+        }
+        return found;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const
+    {
+        for (const auto& scene : scenes) {
+            if (T* found = scene->FindObjectOfType<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     /// Keeps `object`'s whole hierarchy (from its root) alive across LoadScene.
     void DontDestroyOnLoad(GameObject* object);
     /// Makes an empty scene without a builder (tests, tools).

@@ -80,13 +80,20 @@ TEST(SceneManager, LoadSceneReplacesAllButThePersistentObjects)
 {
     Worlds w;
     ASSERT_TRUE(w.scenes.LoadScene("Menu"));
-    GameObject* keeper = w.scenes.ActiveScene()->CreateObject("music");
+    GameObject* keeper = w.scenes.ActiveScene()->CreateObject("keeper");
     GameObject* keeperChild = w.scenes.ActiveScene()->CreateObject("child", keeper);
     w.scenes.DontDestroyOnLoad(keeperChild);  // takes the whole hierarchy from its root
     Handle<GameObject> keeperHandle = keeper->Handle();
 
+    // Parenting under a persistent object moves a menu object along with it.
+    GameObject* adopted = w.scenes.ActiveScene()->Find("menuRoot");
+    adopted->GetTransform().SetParent(&keeperChild->GetTransform());
+    EXPECT_EQ(adopted->GetScene(), keeper->GetScene());
+
     ASSERT_TRUE(w.scenes.LoadScene("Track"));
-    EXPECT_EQ(w.destroyed, 1);  // the menu's probe; the test scene had none
+    EXPECT_EQ(w.destroyed, 0);  // the menu's probe went with the persistent hierarchy
+    EXPECT_EQ(w.scenes.Find("keeper/child/menuRoot"), adopted);
+    EXPECT_EQ(w.scenes.FindObjectsOfType<Probe>().size(), 2u);  // the track's and the adopted one
     EXPECT_EQ(w.scenes.ActiveScene()->Name(), "Track");
     EXPECT_EQ(w.scenes.GetScene("Menu"), nullptr);
     EXPECT_EQ(w.scenes.GetScene("Test"), nullptr);
