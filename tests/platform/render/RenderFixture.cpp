@@ -1,22 +1,10 @@
 #include "RenderFixture.h"
 
+#include "platform/render/Primitives.h"
+
 namespace engine::test {
 
-std::shared_ptr<Mesh> CubeMesh() {
-    auto mesh = std::make_shared<Mesh>();
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        glm::vec3 u = glm::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        glm::vec3 v = glm::cross(n, u);
-        auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-            mesh->vertices.push_back(Vertex{(n + u * c.x + v * c.y) * 0.5f, n, c, glm::vec4(1.0f)});
-        }
-        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh->Finish();
-    return mesh;
-}
+std::shared_ptr<Mesh> CubeMesh() { return primitives::Box(glm::vec3(0.5f)); }
 
 void RenderFixture::SetUp() {
     ASSERT_TRUE(context.IsValid()) << "needs Mesa's EGL (libegl-dev, libgl1-mesa-dri)";
