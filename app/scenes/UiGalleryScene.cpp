@@ -6,6 +6,7 @@
 #include "live/DailyChoresPopupBuilder.h"
 #include "menus/SettingsWindowBuilder.h"
 #include "platform/core/GameObject.h"
+#include "race/HudBuilders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -25,7 +26,7 @@ namespace ui = engine::ui;
 namespace {
 
 constexpr float kHeaderHeight = 64.0f;
-constexpr glm::vec2 kTabSize{150.0f, 48.0f};
+constexpr glm::vec2 kTabSize{160.0f, 48.0f};
 
 /// Shows one page of the gallery at a time; its tab buttons switch pages.
 class GalleryTabs : public engine::Component {
@@ -81,7 +82,7 @@ void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
     title.SetAlignment(ui::Align::Left);
 
     ui::Widget& tabBar = ui::Create<ui::Widget>(canvas, "Tabs");
-    tabBar.SetRect({-ui::style::kSpacing, 8}, {820, kTabSize.y}, {1.0f, 0.0f});
+    tabBar.SetRect({-ui::style::kSpacing, 8}, {850, kTabSize.y}, {1.0f, 0.0f});
     auto* row = tabBar.GetGameObject().AddComponent<ui::HorizontalLayout>();
     row->SetSpacing(10);
     row->SetControlCrossSize(true);
@@ -93,6 +94,7 @@ void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
     AddPage(g, "Widgets", [](ui::Widget& page) { BuildWidgetCards(page); });
     AddPage(g, "Settings", [](ui::Widget& page) { BuildSettingsDemo(page); });
     AddPage(g, "Chores", [&catalogues](ui::Widget& page) { BuildDailyChoresDemo(page, catalogues.dailyChoresSo); });
+    AddPage(g, "Countdown", [](ui::Widget& page) { BuildCountdownDemo(page); });
     g.tabs.Show(0);
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 /// The one font of the game, from the Debian package fonts-dejavu-core.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-/// Size the font is rasterised at, px; text is drawn scaled from it, so it is large enough
-/// to stay sharp at the biggest sizes the widgets use on a 1440p screen.
-constexpr float kFontBakeSize = 64.0f;
+/// Sizes the font is rasterised at, px; text is drawn scaled down from the nearest larger one.
+/// The largest covers a countdown digit on a 1440p screen.
+constexpr float kFontBakeSizes[] = {24.0f, 48.0f, 96.0f, 192.0f};
 
 unsigned UploadSprite(const ui::Sprite& sprite)
 {
@@ -97,11 +97,15 @@ void AppWindow::LoadFont()
     ImGuiIO& io = ImGui::GetIO();
     std::error_code ec;
     if (std::filesystem::exists(kFontFile, ec)) {
-        font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontBakeSize);
+        for (const float size : kFontBakeSizes) {
+            if (ImFont* font = io.Fonts->AddFontFromFileTTF(kFontFile, size)) {
+                fonts.push_back(font);
+            }
+        }
     }
-    if (!font) {
+    if (fonts.empty()) {
         log::Warn("Font {} not found, using the built-in font", kFontFile);
-        font = io.Fonts->AddFontDefault();
+        fonts.push_back(io.Fonts->AddFontDefault());
     }
 }
 
@@ -161,7 +165,7 @@ void AppWindow::DrawUi() const
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ui::UiSystem::Instance().SetScreenSize(glm::vec2(size));
-    ui::DrawUi(ui::UiSystem::Instance(), ImGui::GetBackgroundDrawList(), font);
+    ui::DrawUi(ui::UiSystem::Instance(), ImGui::GetBackgroundDrawList(), fonts);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

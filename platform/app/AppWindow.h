@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct ImFont;
@@ -29,8 +30,6 @@ public:
     glm::ivec2 DrawableSize() const;
     /// Drawable px per window coordinate (1 on ordinary screens, 2 on most high-DPI ones).
     glm::vec2 PixelRatio() const;
-    /// The game font (DejaVu Sans when installed, else Dear ImGui's built-in font).
-    ImFont* Font() const { return font; }
 
     /// Clears the drawable to the background colour.
     void BeginFrame() const;
@@ -46,7 +45,9 @@ private:
     SDL_Window* window = nullptr;
     void* glContext = nullptr;
     bool imguiReady = false;
-    ImFont* font = nullptr;
+    /// The game font (DejaVu Sans when installed, else Dear ImGui's built-in font), rasterised at
+    /// a few sizes, smallest first, so large and small text both stay sharp.
+    std::vector<ImFont*> fonts;
 };
 
 }  // namespace engine

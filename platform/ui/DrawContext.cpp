@@ -80,8 +80,19 @@ void DrawContext::Texture(unsigned texture, const Rect& rect, glm::vec2 uv0, glm
     list->AddImage(id, V(rect.min), V(rect.max), V(uv0), V(uv1), Pack(tint));
 }
 
+ImFont* DrawContext::FontFor(float pixelSize) const
+{
+    for (ImFont* f : fonts) {
+        if (f->FontSize >= pixelSize) {
+            return f;
+        }
+    }
+    return fonts.empty() ? nullptr : fonts.back();
+}
+
 glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const
 {
+    ImFont* font = FontFor(fontSize * scale);
     if (!font) {
         return {0.0f, 0.0f};
     }
@@ -92,6 +103,7 @@ glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const
 void DrawContext::Run(glm::vec2 pos, std::string_view text, float fontSize, unsigned color, bool bold,
                       const Rect& clip) const
 {
+    ImFont* font = FontFor(fontSize * scale);
     const ImVec4 clipRect(clip.min.x, clip.min.y, clip.max.x, clip.max.y);
     const ImVec2 at(std::floor(pos.x), std::floor(pos.y));
     list->AddText(font, fontSize * scale, at, color, text.data(), text.data() + text.size(), 0.0f, &clipRect);
@@ -105,7 +117,7 @@ void DrawContext::Run(glm::vec2 pos, std::string_view text, float fontSize, unsi
 
 void DrawContext::Text(const Rect& rect, std::string_view text, float fontSize, Color color, Align align) const
 {
-    if (!font || text.empty() || color.a * alpha <= 0.0f) {
+    if (fonts.empty() || text.empty() || color.a * alpha <= 0.0f) {
         return;
     }
     const auto lines = ParseRichText(text);

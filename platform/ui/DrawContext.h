@@ -1,12 +1,13 @@
 #pragma once
 // DrawContext: what a widget's Draw needs: the Dear ImGui draw list to add
-// shapes to, the game font, the canvas scale and the alpha of the enclosing
+// shapes to, the game font (at several sizes), the canvas scale and the alpha of the enclosing
 // canvas groups. Widgets draw through its helpers so that only DrawContext.cpp
 // and UiRenderer.cpp deal with ImGui. Rectangles are screen px; radii and font
 // sizes passed here are reference px and scaled inside.
 
 #include "platform/ui/UiTypes.h"
 
+#include <span>
 #include <string_view>
 
 struct ImDrawList;
@@ -16,7 +17,9 @@ namespace engine::ui {
 
 class DrawContext {
 public:
-    DrawContext(ImDrawList* list, ImFont* font, float scale) : list(list), font(font), scale(scale) {}
+    /// `fonts`: the game font rasterised at several sizes, smallest first (may be empty: text is
+    /// then skipped); each text uses the smallest that is at least as large as it is drawn.
+    DrawContext(ImDrawList* list, std::span<ImFont* const> fonts, float scale) : list(list), fonts(fonts), scale(scale) {}
 
     float Scale() const { return scale; }
     float Alpha() const { return alpha; }
@@ -45,11 +48,13 @@ public:
 
 private:
     unsigned Pack(Color color) const;
+    /// The font to draw `pixelSize` screen px text with, or nullptr without fonts.
+    ImFont* FontFor(float pixelSize) const;
     /// Draws `text` (no line breaks) at `pos`, screen px, clipped to `clip`.
     void Run(glm::vec2 pos, std::string_view text, float fontSize, unsigned color, bool bold, const Rect& clip) const;
 
     ImDrawList* list;
-    ImFont* font;
+    std::span<ImFont* const> fonts;
     float scale;
     float alpha = 1.0f;
 };

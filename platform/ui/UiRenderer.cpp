@@ -37,11 +37,11 @@ void DrawTree(const Widget& widget, DrawContext& ctx)
 
 }  // namespace
 
-void DrawUi(UiSystem& system, ImDrawList* list, ImFont* font)
+void DrawUi(UiSystem& system, ImDrawList* list, std::span<ImFont* const> fonts)
 {
     system.Layout();
     for (const Canvas* canvas : system.Canvases()) {
-        DrawContext ctx(list, font, canvas->Scale());
+        DrawContext ctx(list, fonts, canvas->Scale());
         DrawTree(*canvas, ctx);
     }
 }

@@ -4,6 +4,8 @@
 // calls it once per frame between ImGui::NewFrame and ImGui::Render; a test can
 // call it with a headless ImGui context (no GPU needed to build draw lists).
 
+#include <span>
+
 struct ImDrawList;
 struct ImFont;
 
@@ -11,7 +13,8 @@ namespace engine::ui {
 
 class UiSystem;
 
-/// Lays out and draws every canvas of `system` (font may be nullptr: text is then skipped).
-void DrawUi(UiSystem& system, ImDrawList* list, ImFont* font);
+/// Lays out and draws every canvas of `system`. `fonts`: the game font at several sizes, smallest
+/// first (empty: text is skipped).
+void DrawUi(UiSystem& system, ImDrawList* list, std::span<ImFont* const> fonts);
 
 }  // namespace engine::ui

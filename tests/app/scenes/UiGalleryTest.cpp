@@ -37,7 +37,7 @@ TEST_F(UiGalleryTest, TabsShowOnePageAtATime)
 {
     EXPECT_TRUE(driver.IsVisible("Gallery/Pages/Widgets"));
     EXPECT_FALSE(driver.IsVisible("Gallery/Pages/Settings"));
-    for (const char* page : {"Settings", "Chores", "Widgets"}) {
+    for (const char* page : {"Settings", "Chores", "Countdown", "Widgets"}) {
         ASSERT_TRUE(driver.Click(std::string("Gallery/Tabs/") + page)) << page;
         EXPECT_TRUE(driver.IsVisible(std::string("Gallery/Pages/") + page)) << page;
         EXPECT_EQ(driver.IsVisible("Gallery/Pages/Widgets"), std::string(page) == "Widgets") << page;

@@ -36,7 +36,7 @@ protected:
     {
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetBackgroundDrawList();
-        DrawUi(UiSystem::Instance(), list, font);
+        DrawUi(UiSystem::Instance(), list, {&font, 1});
         vertices = list->VtxBuffer;
         ImGui::EndFrame();
         return vertices;
