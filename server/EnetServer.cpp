@@ -159,16 +159,15 @@ uint16_t EnetServer::Port() const
     return bound.port;
 }
 
+// Receiving without an event only queues what arrives (for up to tickMs), so
+// the handlers' answers pile up per peer until the one flush of the tick.
 void EnetServer::RunOneTick()
 {
+    if (enet_host_service(impl->host, nullptr, enet_uint32(impl->config.tickMs)) < 0)
+        engine::log::Error("server: socket error while receiving");
     ENetEvent event;
-    int result = enet_host_service(impl->host, &event, enet_uint32(impl->config.tickMs));
-    for (int handled = 0; result > 0;) {
+    for (int handled = 0; handled < kMaxEventsPerTick && enet_host_check_events(impl->host, &event) > 0; ++handled)
         impl->Handle(event);
-        if (++handled >= kMaxEventsPerTick) break;
-        result = enet_host_service(impl->host, &event, 0);
-    }
-    if (result < 0) engine::log::Error("server: socket error while servicing");
     const int64_t now = impl->NowMs();
     impl->core.Tick(now);
     impl->http.Poll([this] { return impl->metrics.Text(); }, now);

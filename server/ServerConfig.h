@@ -28,8 +28,8 @@ struct ServerConfig {
     int emptyRoomTtlMs = 2000;
     /// Longest player time-to-live a room may ask for, ms.
     int maxPlayerTtlMs = 60000;
-    /// The event loop's longest wait for network events, ms (one flush per tick).
-    int tickMs = 1;
+    /// Length of one loop tick, ms: what arrives during it is handled, then every peer is flushed once.
+    int tickMs = 2;
     /// Largest accepted message, bytes.
     int maxMessageBytes = 8 * 1024;
     /// Sustained messages per second per connection, and the burst allowed above it.

@@ -59,6 +59,9 @@ public:
     /// Sends what is due and delivers what has arrived, as callbacks.
     void Pump();
 
+    /// The connection's socket, for a caller that sleeps until traffic arrives; -1 when closed.
+    int SocketHandle() const { return connection.SocketHandle(); }
+
     void AddCallbackTarget(INetCallbacks* target);
     void RemoveCallbackTarget(INetCallbacks* target);
 

@@ -107,6 +107,11 @@ void NetConnection::Flush()
     if (host) enet_host_flush(host);
 }
 
+int NetConnection::SocketHandle() const
+{
+    return host ? static_cast<int>(host->socket) : -1;
+}
+
 uint32_t NetConnection::RoundTripMs() const
 {
     return peer ? peer->roundTripTime : 0;

@@ -39,6 +39,8 @@ public:
     void Service(const Handler& handler);
     /// Sends everything queued now rather than at the next Service.
     void Flush();
+    /// The UDP socket, for callers that wait for traffic (poll); -1 when closed.
+    int SocketHandle() const;
     /// Round-trip time estimated by ENet, ms.
     uint32_t RoundTripMs() const;
 

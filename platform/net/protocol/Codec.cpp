@@ -394,10 +394,38 @@ std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* err
     return message;
 }
 
-template <size_t... I> void InstantiateEncoders(std::index_sequence<I...>)
-{
-    ((void)&Encode<std::variant_alternative_t<I, Message>>, ...);
-}
-template void InstantiateEncoders(std::make_index_sequence<std::variant_size_v<Message>>);
+// One encoder per message of the Message variant.
+static_assert(std::variant_size_v<Message> == 31, "list every new message here");
+template Bytes Encode(const Hello&);
+template Bytes Encode(const Welcome&);
+template Bytes Encode(const Rejected&);
+template Bytes Encode(const TimeRequest&);
+template Bytes Encode(const TimeReply&);
+template Bytes Encode(const JoinLobby&);
+template Bytes Encode(const LobbyJoined&);
+template Bytes Encode(const RoomList&);
+template Bytes Encode(const CreateRoom&);
+template Bytes Encode(const JoinRoom&);
+template Bytes Encode(const JoinRandom&);
+template Bytes Encode(const LeaveRoom&);
+template Bytes Encode(const OpFailed&);
+template Bytes Encode(const JoinedRoom&);
+template Bytes Encode(const LeftRoom&);
+template Bytes Encode(const PlayerJoined&);
+template Bytes Encode(const PlayerLeft&);
+template Bytes Encode(const MasterChanged&);
+template Bytes Encode(const SetRoomProps&);
+template Bytes Encode(const RoomPropsChanged&);
+template Bytes Encode(const SetPlayerProps&);
+template Bytes Encode(const PlayerPropsChanged&);
+template Bytes Encode(const CloseRoom&);
+template Bytes Encode(const RpcCall&);
+template Bytes Encode(const RpcEvent&);
+template Bytes Encode(const Instantiate&);
+template Bytes Encode(const Instantiated&);
+template Bytes Encode(const Destroy&);
+template Bytes Encode(const Destroyed&);
+template Bytes Encode(const StreamOut&);
+template Bytes Encode(const StreamIn&);
 
 } // namespace engine::net

@@ -1,0 +1,291 @@
+// baton-loadgen: opens N rooms of 8 headless clients against one room
+// server, each client streaming one networked object at 20 messages per
+// second and setting a player property now and then, and reports the traffic
+// and the relay latency (owner -> server -> the other 7 clients), one figure a
+// line:
+//   baton-loadgen --server 127.0.0.1:7777 --rooms 500 --seconds 30 [--server-pid PID]
+// Every stream message carries its send time on this process's steady clock,
+// so the latency is measured end to end on one clock; it includes the time a
+// receiving client waits for its thread to pump it.
+
+#include "platform/net/NetClient.h"
+
+#include <CLI/CLI.hpp>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace engine::net;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlayersPerRoom = 8;
+
+struct Options {
+    std::string host = "127.0.0.1";
+    uint16_t port = 7777;
+    int rooms = 10;
+    int seconds = 10;
+    int warmupSeconds = 3;
+    int threads = 8;
+    int rateHz = 20;
+    int serverPid = 0;
+};
+
+int64_t NowMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Counters of one worker thread, read by the main thread only after a join.
+struct Stats {
+    uint64_t sent = 0;
+    uint64_t received = 0;
+    std::vector<int32_t> latencyMicros;
+};
+
+struct Bot {
+    NetClient net;
+    int64_t nextPropertyMicros = 0;
+    int lap = 0;
+};
+
+class Worker {
+public:
+    Worker(const Options& o, int rooms, std::atomic<bool>& measuring) : options(o), measuring(measuring)
+    {
+        for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
+            auto bot = std::make_unique<Bot>();
+            NetClientSettings s;
+            s.host = o.host;
+            s.port = o.port;
+            s.sendRateHz = o.rateHz;
+            s.timeoutMs = 15000;
+            bot->net.SetSettings(s);
+            bots.push_back(std::move(bot));
+        }
+    }
+
+    /// Connects every bot and seats them in rooms; false if that does not finish in time.
+    bool Setup()
+    {
+        for (auto& b : bots) b->net.Connect();
+        if (!PumpUntil([&] { return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.IsConnectedAndReady(); }); }))
+            return false;
+        for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom) bots[i]->net.CreateRoom(RoomOptions{});
+        if (!PumpUntil([&] { return AllHostsIn(); })) return false;
+        for (size_t i = 0; i < bots.size(); ++i)
+            if (i % kPlayersPerRoom) bots[i]->net.JoinRoom(bots[i - i % kPlayersPerRoom]->net.CurrentRoom()->name);
+        if (!PumpUntil([&] { return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.InRoom(); }); }))
+            return false;
+        for (auto& b : bots) Arm(*b);
+        return true;
+    }
+
+    void Run(const std::atomic<bool>& stop)
+    {
+        while (!stop) PumpOnce();
+    }
+
+    Stats stats;
+
+private:
+    bool AllHostsIn() const
+    {
+        for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom)
+            if (!bots[i]->net.InRoom()) return false;
+        return true;
+    }
+
+    template <class F> bool PumpUntil(F done)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < end) {
+            PumpOnce();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    // Every bot streams its own car and reads everyone else's.
+    void Arm(Bot& bot)
+    {
+        bot.net.RegisterModel("car", [this](NetObject& car) {
+            if (car.IsMine()) {
+                car.SetStreamWriter([this] {
+                    if (measuring) stats.sent++;
+                    return ValueArray{Vec3{1, 2, 3}, Quat{}, Vec3{4, 5, 6}, Vec3{}, 0.1f, 1.0f, 0.0f, 0.0f,
+                                      Value(NowMicros())};
+                });
+                return;
+            }
+            car.SetStreamReader([this](const ValueArray& values, int64_t) { Received(values); });
+        });
+        bot.net.Instantiate("car", {}, {}, {});
+        bot.nextPropertyMicros = NowMicros() + int64_t(jitter(random)) * 1000;
+    }
+
+    void Received(const ValueArray& values)
+    {
+        if (!measuring || values.empty()) return;
+        stats.received++;
+        const int64_t sentAt = values.back().AsInteger(0);
+        stats.latencyMicros.push_back(int32_t(std::min<int64_t>(NowMicros() - sentAt, INT32_MAX)));
+    }
+
+    // Sleeps until some socket has traffic (or the next send round is due),
+    // then pumps the clients with traffic at once and every client once per
+    // send round, so a relayed message waits for no unrelated work.
+    void PumpOnce()
+    {
+        fds.resize(bots.size());
+        for (size_t i = 0; i < bots.size(); ++i) fds[i] = {bots[i]->net.SocketHandle(), POLLIN, 0};
+        const int64_t now = NowMicros();
+        const int waitMs = int(std::max<int64_t>(0, (nextRoundMicros - now) / 1000));
+        if (poll(fds.data(), fds.size(), waitMs) > 0)
+            for (size_t i = 0; i < bots.size(); ++i)
+                if (fds[i].revents) bots[i]->net.Pump();
+        if (NowMicros() < nextRoundMicros) return;
+        nextRoundMicros = NowMicros() + kRoundMicros;
+        for (auto& b : bots) PumpAndChat(*b);
+    }
+
+    void PumpAndChat(Bot& b)
+    {
+        b.net.Pump();
+        const int64_t now = NowMicros();
+        if (!b.net.InRoom() || now < b.nextPropertyMicros) return;
+        b.nextPropertyMicros = now + 5'000'000;
+        b.net.SetPlayerProperties(b.net.LocalActorNumber(), {{"Lap", ++b.lap}});
+        if (measuring) stats.sent++;
+    }
+
+    static constexpr int64_t kRoundMicros = 25000;
+    std::vector<pollfd> fds;
+    int64_t nextRoundMicros = 0;
+    const Options& options;
+    std::atomic<bool>& measuring;
+    std::vector<std::unique_ptr<Bot>> bots;
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> jitter{0, 5000};
+};
+
+// utime + stime of a process, in clock ticks; nullopt when unreadable.
+std::optional<uint64_t> CpuTicks(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip; // fields 3..13
+    uint64_t utime = 0, stime = 0;
+    if (!(fields >> utime >> stime)) return std::nullopt;
+    return utime + stime;
+}
+
+void RaiseFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+double Percentile(std::vector<int32_t>& samples, double p)
+{
+    if (samples.empty()) return 0;
+    const size_t index = std::min(samples.size() - 1, size_t(p * double(samples.size())));
+    std::nth_element(samples.begin(), samples.begin() + long(index), samples.end());
+    return samples[index] / 1000.0;
+}
+
+bool ParseServer(const std::string& text, Options& o)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return false;
+    o.host = text.substr(0, colon);
+    o.port = uint16_t(std::stoi(text.substr(colon + 1)));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    std::string server = "127.0.0.1:7777";
+    CLI::App app{"baton-loadgen: rooms of streaming clients against one room server"};
+    app.add_option("--server", server, "HOST:PORT of the room server");
+    app.add_option("--rooms", o.rooms, "rooms of 8 clients")->check(CLI::Range(1, 511));
+    app.add_option("--seconds", o.seconds, "measured seconds")->check(CLI::Range(1, 3600));
+    app.add_option("--warmup", o.warmupSeconds, "seconds of traffic before measuring")->check(CLI::Range(0, 600));
+    app.add_option("--threads", o.threads, "client threads")->check(CLI::Range(1, 256));
+    app.add_option("--rate", o.rateHz, "stream messages per second per client")->check(CLI::Range(1, 1000));
+    app.add_option("--server-pid", o.serverPid, "server process id, for server_cpu_pct");
+    CLI11_PARSE(app, argc, argv);
+    if (!ParseServer(server, o)) {
+        std::fprintf(stderr, "--server must be HOST:PORT\n");
+        return 2;
+    }
+    RaiseFileLimit();
+
+    std::atomic<bool> measuring{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> failed{0};
+    std::atomic<int> ready{0};
+    const int threads = std::min(o.threads, o.rooms);
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.push_back(std::make_unique<Worker>(o, o.rooms / threads + (t < o.rooms % threads), measuring));
+    std::vector<std::thread> running;
+    for (auto& w : workers)
+        running.emplace_back([&, worker = w.get()] {
+            if (!worker->Setup()) failed++;
+            ready++;
+            worker->Run(stop);
+        });
+    while (ready < threads) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (failed) std::fprintf(stderr, "baton-loadgen: %d threads could not seat their clients\n", failed.load());
+
+    std::this_thread::sleep_for(std::chrono::seconds(o.warmupSeconds));
+    const auto cpuBefore = o.serverPid ? CpuTicks(o.serverPid) : std::nullopt;
+    const auto start = Clock::now();
+    measuring = true;
+    std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
+    measuring = false;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto cpuAfter = o.serverPid ? CpuTicks(o.serverPid) : std::nullopt;
+    stop = true;
+    for (auto& t : running) t.join();
+
+    Stats total;
+    for (auto& w : workers) {
+        total.sent += w->stats.sent;
+        total.received += w->stats.received;
+        total.latencyMicros.insert(total.latencyMicros.end(), w->stats.latencyMicros.begin(), w->stats.latencyMicros.end());
+    }
+    std::printf("rooms %d\nclients %d\n", o.rooms, o.rooms * kPlayersPerRoom);
+    std::printf("msgs_in_per_s %.0f\n", double(total.sent) / elapsed);
+    std::printf("msgs_out_per_s %.0f\n", double(total.received) / elapsed);
+    std::printf("p50_ms %.2f\n", Percentile(total.latencyMicros, 0.50));
+    std::printf("p99_ms %.2f\n", Percentile(total.latencyMicros, 0.99));
+    if (cpuBefore && cpuAfter)
+        std::printf("server_cpu_pct %.1f\n", double(*cpuAfter - *cpuBefore) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
+    return failed ? 1 : 0;
+}
