@@ -1,5 +1,7 @@
 #include "menus/framework/WindowManager.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -15,8 +17,12 @@ void WindowManager::Register(WindowID id, Window& window) {
 }
 
 void WindowManager::Init(const WindowParams& paramsList) {
+    std::vector<Window*> done;
     for (const auto& pair : windows.Pairs()) {
-        if (pair.Value()) pair.Value()->Init(*this, paramsList);
+        Window* window = pair.Value();
+        if (!window || std::find(done.begin(), done.end(), window) != done.end()) continue;
+        window->Init(*this, paramsList);
+        done.push_back(window);
     }
 }
 

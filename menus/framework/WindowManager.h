@@ -27,8 +27,9 @@ public:
     /// Registers `window` under `id`. An identifier registered twice is logged and ignored.
     void Register(WindowID id, Window& window);
 
-    /// Calls Init(this, paramsList) on every registered window, in registration order. Opens
-    /// nothing: the scene's entry opens the first window right after.
+    /// Calls Init(this, paramsList) on every registered window, in registration order; a window
+    /// registered under several identifiers is initialised once (its buttons must not get a
+    /// listener per identifier). Opens nothing: the scene's entry opens the first window next.
     virtual void Init(const WindowParams& paramsList);
     /// Closes the current window, pushes it onto the history when `storeHistory`, makes the
     /// window registered under `windowId` current, opens it and raises EOnOpen. Reopening the

@@ -85,6 +85,22 @@ TEST_F(WindowManagerTest, EventAfterBackCarriesTheFirstIdentifierOfTheReopenedWi
                                              WindowID::PlayerNameEnterFirst}));
 }
 
+TEST_F(WindowManagerTest, WindowUnderTwoIdentifiersIsInitialisedOnce) {
+    struct CountingWindow : Window {
+        void Init(WindowManager& wm, const WindowParams& paramsList) override {
+            Window::Init(wm, paramsList);
+            ++inits;
+        }
+        int inits = 0;
+    };
+    WindowManager& names = AddManager("Names");
+    auto& window = *Area("NameEnter").GetGameObject().AddComponent<CountingWindow>();
+    names.Register(WindowID::PlayerNameEnterFirst, window);
+    names.Register(WindowID::PlayerNameEnterLobby, window);
+    names.Init({});
+    EXPECT_EQ(window.inits, 1);
+}
+
 TEST_F(WindowManagerTest, UnknownIdentifierIsLoggedAfterClosingTheCurrentWindow) {
     main.Open(WindowID::Lobby, true);
     opened.clear();
