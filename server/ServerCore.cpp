@@ -15,6 +15,8 @@ namespace {
 constexpr int64_t kLobbyListIntervalMs = 500;
 constexpr size_t kMaxListedRooms = 200;
 constexpr size_t kMaxGameVersionLength = 32;
+// A connection that has not said hello by then is closed.
+constexpr int64_t kHelloTimeoutMs = 5000;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -32,6 +34,7 @@ void ServerCore::OnConnect(ConnId id, const std::string& address, int64_t nowMs)
     c.address = address;
     c.tokens = config.messageBurst;
     c.tokensAtMs = nowMs;
+    c.connectedAtMs = nowMs;
     metrics.connections = static_cast<int>(connections.size());
 }
 
@@ -336,11 +339,20 @@ void ServerCore::Tick(int64_t nowMs)
         lobbyDirty = true;
     }
     metrics.rooms = RoomCount();
+    CloseSilentConnections(nowMs);
     if (lobbyDirty && nowMs - lastLobbyListMs >= kLobbyListIntervalMs) {
         SendLobbyLists();
         lastLobbyListMs = nowMs;
     }
     metrics.Roll(nowMs);
+}
+
+void ServerCore::CloseSilentConnections(int64_t nowMs)
+{
+    if (nowMs - lastSilenceCheckMs < 1000) return;
+    lastSilenceCheckMs = nowMs;
+    for (auto& [id, c] : connections)
+        if (!c.welcomed && nowMs - c.connectedAtMs > kHelloTimeoutMs) Refuse(id, c, "no hello");
 }
 
 void ServerCore::SendLobbyLists()

@@ -49,6 +49,7 @@ private:
         int malformed = 0;
         int rateDrops = 0;
         bool closing = false;
+        int64_t connectedAtMs = 0;
     };
 
     bool Admit(ConnId id, Connection& c, size_t size, int64_t nowMs);
@@ -80,6 +81,7 @@ private:
     void LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs);
     std::string NewRoomName();
     void SendLobbyLists();
+    void CloseSilentConnections(int64_t nowMs);
 
     ServerConfig config;
     Transport& transport;
@@ -90,6 +92,7 @@ private:
     uint64_t nextUserId = 1;
     bool lobbyDirty = false;
     int64_t lastLobbyListMs = 0;
+    int64_t lastSilenceCheckMs = 0;
 };
 
 } // namespace server

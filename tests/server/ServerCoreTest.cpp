@@ -29,13 +29,19 @@ TEST_F(ServerCoreTest, RefusesWrongHandshakesAndClosesTheConnection)
     }
 }
 
-TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformed)
+TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformedAndSilentConnectionsAreClosed)
 {
     const ConnId id = nextId++;
     core->OnConnect(id, "test", now);
     Send(id, CreateRoom{MapRoom("m")});
     EXPECT_EQ(core->RoomCount(), 0);
     EXPECT_EQ(metrics.totals.malformed, 1u);
+    const ConnId greeted = Connect();
+    Advance(4000);
+    EXPECT_FALSE(transport.closed.contains(id));
+    Advance(2000);
+    EXPECT_TRUE(transport.closed.contains(id));
+    EXPECT_FALSE(transport.closed.contains(greeted));
 }
 
 TEST_F(ServerCoreTest, RandomJoinPicksOnlyMatchingListedRoomsOfTheSameVersion)
