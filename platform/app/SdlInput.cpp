@@ -40,10 +40,6 @@ std::optional<ui::Key> EditKey(SDL_Keycode key)
         return ui::Key::Enter;
     case SDLK_ESCAPE:
         return ui::Key::Escape;
-    case SDLK_LEFT:
-        return ui::Key::Left;
-    case SDLK_RIGHT:
-        return ui::Key::Right;
     default:
         return std::nullopt;
     }

@@ -42,7 +42,7 @@ enum class FillMethod {
 };
 
 /// Keys the widget layer reacts to (text itself arrives as UTF-8 text events).
-enum class Key { Backspace, Enter, Escape, Left, Right };
+enum class Key { Backspace, Enter, Escape };
 
 /// One pointer (touch or mouse) event as a widget receives it.
 struct PointerEvent {
