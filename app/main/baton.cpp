@@ -53,15 +53,23 @@ int main(int argc, char** argv)
     std::string scene;
     std::string size;
     std::string screenshot;
-    cli.add_option("--content", context.contentDir, "Folder of the designer content (default: $BATON_CONTENT_DIR, else the checkout's content/)");
-    cli.add_option("--data-dir", dataDir, "Folder of the profile and settings (default: $BATON_DATA_DIR, else ~/.local/share/baton)");
+    cli.add_option("--content", context.contentDir, "Folder of the designer content (default: $BATON_CONTENT_DIR, else the checkout's content/)")
+        ->type_name("DIR");
+    cli.add_option("--data-dir", dataDir, "Folder of the profile and settings (default: $BATON_DATA_DIR, else ~/.local/share/baton)")
+        ->type_name("DIR");
     cli.add_flag("--headless", options.headless, "Run without a window (bots, tests, servers without a display)");
-    cli.add_option("--scene", scene, "Start in this scene (default: the menu, or ui-gallery while there is no menu)");
-    cli.add_option("--screenshot", screenshot, "After --frames frames, write the window as PNG to this file and exit");
-    cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::PositiveNumber);
-    cli.add_option("--size", size, "Window size WxH in screen coordinates (default 1280x720)");
+    cli.add_option("--scene", scene, "Start in this scene (default: the menu, or ui-gallery while there is no menu)")
+        ->type_name("NAME");
+    cli.add_option("--screenshot", screenshot, "After --frames frames, write the window as PNG to this file and exit")
+        ->type_name("FILE");
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    cli.add_option("--size", size, "Window size WxH in screen coordinates (default 1280x720)")
+        ->type_name("WxH");
     cli.add_option("--server", context.serverAddress, "Room server HOST:PORT (default: an in-process server on loopback)")
-        ->check(CLI::Validator(CheckServer, "HOST:PORT"));
+        ->check(CLI::Validator(CheckServer, ""))
+        ->type_name("HOST:PORT");
     CLI11_PARSE(cli, argc, argv);
 
     if (!size.empty()) {
