@@ -30,6 +30,17 @@ void RunCountdownForever(CountdownController& countdown) {
     countdown.StartCountdown([&countdown] { RunCountdownForever(countdown); });
 }
 
+/// Restarts the gallery's countdown each time its page is shown (hiding the page ends the
+/// countdown's routine with its object).
+class CountdownLoop : public engine::Component {
+public:
+    explicit CountdownLoop(CountdownController& countdown) : countdown(countdown) {}
+    void OnEnable() override { RunCountdownForever(countdown); }
+
+private:
+    CountdownController& countdown;
+};
+
 }  // namespace
 
 CountdownController& BuildCountdown(ui::Widget& parent) {
@@ -44,7 +55,7 @@ CountdownController& BuildCountdown(ui::Widget& parent) {
 
 CountdownController& BuildCountdownDemo(ui::Widget& parent) {
     CountdownController& countdown = BuildCountdown(parent);
-    RunCountdownForever(countdown);
+    countdown.GetGameObject().AddComponent<CountdownLoop>(countdown);
     return countdown;
 }
 

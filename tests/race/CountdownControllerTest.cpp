@@ -57,6 +57,23 @@ TEST_F(CountdownTest, CountdownWithoutCallbackEndsQuietly) {
     EXPECT_FALSE(driver.IsVisible("Root/Countdown/Text"));
 }
 
+using CountdownDemoTest = MenuTest;
+
+TEST_F(CountdownDemoTest, GalleryCountdownRunsAgainAfterEndingAndAfterItsPageWasHidden) {
+    engine::ui::Widget& page = Area("Page");
+    BuildCountdownDemo(page);
+    EXPECT_EQ(driver.Text("Root/Page/Countdown/Text"), "3");
+    world.RunFor(7.5);  // one full countdown, and the next one has begun
+    EXPECT_EQ(driver.Text("Root/Page/Countdown/Text"), "3");
+    EXPECT_TRUE(driver.IsVisible("Root/Page/Countdown/Text"));
+    page.SetActive(false);
+    world.RunFor(1.5);
+    page.SetActive(true);
+    EXPECT_EQ(driver.Text("Root/Page/Countdown/Text"), "3");
+    world.RunFor(1.2);
+    EXPECT_EQ(driver.Text("Root/Page/Countdown/Text"), "2");
+}
+
 class RoundHudTest : public MenuTest {
 protected:
     float Alpha(const engine::ui::Label* label) const { return label->GetColor().a; }
