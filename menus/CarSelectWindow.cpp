@@ -48,6 +48,7 @@ void CarSelectWindow::UpdateButtons() {
     }
     for (const CarConfig& cfg : FilteredConfigs()) {
         CarSelectButton& button = selectButtonBlueprint(*content);
+        button.GetGameObject().SetName(cfg.id);  // entries are found by car id
         button.init(cfg.id, [this](const std::string& id) { SelectCar(id); }, applyAction, discardAction);
         selectButtons.push_back(&button);
     }

@@ -1,0 +1,30 @@
+#pragma once
+// The menu scene "MainMenu" and the loading scene "Loading" that brings it up.
+//
+// MainMenu: the lobby entry (LobbyMode) with the main and popup window
+// managers, the first-car choice, lobby, garage with its place picker, the
+// name window and the settings window; the car on display turns by dragging on
+// a lit stand and the camera moves to each window's spot. Windows later parts
+// of the game add (shop, upgrade, gacha, race mode) have their lobby buttons
+// hidden until they exist. With the environment variable BATON_DEVELOPER=1 a
+// panel of developer test commands (money, XP, reset) is shown.
+
+#include <string_view>
+
+#include "app/scenes/SceneRegistry.h"
+
+namespace baton {
+
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+inline constexpr std::string_view kLoadingSceneName = "Loading";
+
+/// Registers "MainMenu" and "Loading" (which loads "MainMenu" and then unloads itself).
+void RegisterMenuScenes(engine::SceneManager& scenes, const SceneContext& context);
+
+class ContentCatalogues;
+
+/// Builds the menu into `scene`; models load from `<contentDir>/models`. `catalogues` must
+/// outlive the scene.
+void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& catalogues, const std::filesystem::path& contentDir);
+
+}  // namespace baton

@@ -1,0 +1,246 @@
+#include "app/scenes/MenuWindows.h"
+
+#include "data/ContentCatalogues.h"
+#include "menus/CarSelectButton.h"
+#include "menus/CarStatsComparisonUI.h"
+#include "menus/CarStatsFillUI.h"
+#include "menus/FirstCarSelectionWindow.h"
+#include "menus/GarageCarSelectWindow.h"
+#include "menus/GaragePlaceButton.h"
+#include "menus/GarageWindow.h"
+#include "menus/HardMoneyDisplay.h"
+#include "menus/LevelDisplay.h"
+#include "menus/LobbyWindow.h"
+#include "menus/NameEnterWindow.h"
+#include "menus/SettingsWindowBuilder.h"
+#include "menus/SoftMoneyDisplay.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DragZone.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiStyle.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace baton {
+
+namespace {
+
+namespace ui = engine::ui;
+using glm::vec2;
+
+ui::Label& Text(ui::Widget& parent, const char* name, std::string text, vec2 pos, vec2 size, float font = ui::style::kFontSize) {
+    ui::Label& l = ui::CreateLabel(parent, name, std::move(text), font);
+    l.SetRect(pos, size);
+    return l;
+}
+
+ui::Button& Btn(ui::Widget& parent, const char* name, const char* caption, vec2 pos, vec2 size = {220, 64},
+                vec2 anchor = {0, 0}) {
+    ui::Button& b = ui::CreateButton(parent, name, caption);
+    b.SetRect(pos, size, anchor);
+    return b;
+}
+
+// A window object that stays active, with its panel "Panel" filling the canvas.
+template <typename W>
+W& MakeWindow(ui::Widget& canvas, const char* name, ui::Widget*& panel) {
+    ui::Widget& holder = ui::Create<ui::Widget>(canvas, name);
+    holder.SetAnchors({0, 0}, {1, 1});
+    holder.SetOffsets({0, 0}, {0, 0});
+    W& w = *holder.GetGameObject().AddComponent<W>();
+    panel = &ui::Create<ui::Widget>(holder, "Panel");
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetOffsets({0, 0}, {0, 0});
+    w.mainPanel = &panel->GetGameObject();
+    panel->SetActive(false);
+    return w;
+}
+
+CarStatsComparisonUI& StatsPanel(ui::Widget& parent, const ContentCatalogues& c, vec2 pos) {
+    ui::Panel& p = ui::CreatePanel(parent, "Stats");
+    p.SetRect(pos, {300, 230});
+    auto* stats = p.GetGameObject().AddComponent<CarStatsComparisonUI>();
+    stats->statSo = &c.carSpecsComparisonDataSo;
+    const char* names[5] = {"Speed", "Acceleration", "Power", "Handling", "Suspension"};
+    CarStatsFillUI** fills[5] = {&stats->speedFill, &stats->accelerationFill, &stats->powerFill, &stats->handlingFill,
+                                 &stats->suspensionFill};
+    for (int i = 0; i < 5; ++i) {
+        float y = 14.0f + 42.0f * static_cast<float>(i);
+        ui::Widget& row = ui::Create<ui::Widget>(p, names[i]);
+        row.SetRect({12, y}, {276, 38});
+        auto* fill = row.GetGameObject().AddComponent<CarStatsFillUI>();
+        Text(row, "Name", names[i], {0, 0}, {130, 18}, ui::style::kSmallFontSize * 0.8f).SetAlignment(ui::Align::Left);
+        fill->valueText = &Text(row, "Value", "", {200, 0}, {76, 18}, ui::style::kSmallFontSize * 0.8f);
+        ui::Image& track = ui::Create<ui::Image>(row, "Track");
+        track.SetRect({0, 22}, {276, 12});
+        track.SetColor(ui::style::kTrack);
+        for (ui::Image** bar : {&fill->newBar, &fill->curBar}) {
+            *bar = &ui::Create<ui::Image>(row, bar == &fill->curBar ? "Cur" : "New");
+            (*bar)->SetRect({0, 22}, {276, 12});
+            (*bar)->SetFillMethod(ui::FillMethod::Horizontal);
+        }
+        *fills[i] = fill;
+    }
+    return *stats;
+}
+
+// The list of a car-select window: a scroll view on the left with one entry per car.
+ui::Widget& CarList(ui::Widget& panel, const ContentCatalogues& c, CarSelectWindow& w, CarSelectButton::IconType icons,
+                    bool withActions) {
+    ui::ScrollView& view = ui::Create<ui::ScrollView>(panel, "List");
+    view.SetRect({20, 100}, {330, 520});
+    view.SetHorizontal(false);
+    ui::Widget& content = ui::Create<ui::Widget>(view, "Content");
+    content.SetRect({0, 0}, {330, 10});
+    auto* layout = content.GetGameObject().AddComponent<ui::VerticalLayout>();
+    layout->SetSpacing(10);
+    layout->SetFitContent(true);
+    w.content = &content;
+    w.carConfigSo = &c.carConfigSo;
+    w.selectButtonBlueprint = [&c, icons, withActions](ui::Widget& parent) -> CarSelectButton& {
+        CarSelectButton& b = ui::Create<CarSelectButton>(parent, "Entry");
+        b.SetSize({330, withActions ? 150.0f : 90.0f});
+        b.iconType = icons;
+        b.carIconsSo = &c.carIconsSo;
+        b.nameConfigSo = &c.nameConfigSo;
+        ui::Panel& bg = ui::CreatePanel(b, "Background");
+        bg.SetAnchors({0, 0}, {1, 1});
+        bg.SetOffsets({0, 0}, {0, 0});
+        b.selectionFrame = &ui::Create<ui::Image>(b, "Frame").GetGameObject();
+        b.selectionFrame->GetComponent<ui::Image>()->SetRect({0, 0}, {6, 90});
+        b.selectionFrame->GetComponent<ui::Image>()->SetColor(ui::style::kAccent);
+        b.icon = &ui::Create<ui::Image>(b, "Icon");
+        b.icon->SetRect({14, 8}, {110, 74});
+        b.nameText = &Text(b, "Name", "", {134, 8}, {180, 36}, ui::style::kSmallFontSize);
+        b.equippedIndicator = &Text(b, "Equipped", "Driving", {134, 48}, {180, 30}, ui::style::kSmallFontSize).GetGameObject();
+        b.equippedIndicator->GetComponent<ui::Label>()->SetColor(ui::style::kAccent);
+        b.selectbutton = &Btn(b, "Select", "", {0, 0}, {330, 90});
+        b.selectbutton->GetGameObject().GetComponent<ui::Image>()->SetColor({0, 0, 0, 0});
+        if (withActions) {
+            ui::Widget& extra = ui::Create<ui::Widget>(b, "Buttons");
+            extra.SetRect({0, 94}, {330, 52});
+            b.additionalButtonsPanel = &extra.GetGameObject();
+            b.applyButton = &Btn(extra, "Equip", "Drive it", {8, 0}, {150, 52});
+            b.discardButton = &Btn(extra, "Sell", "Sell", {172, 0}, {150, 52});
+        }
+        b.GetGameObject().SetName("Entry");
+        return b;
+    };
+    return content;
+}
+
+void TopBar(ui::Canvas& canvas, MenuWindows& out) {
+    ui::Panel& bar = ui::CreatePanel(canvas, "TopBar");
+    bar.SetRect({-20, 16}, {520, 56}, {1, 0});
+    auto addDisplay = [&](auto* display, const char* name, float x) {
+        display->text = &Text(bar, name, "", {x, 8}, {160, 40});
+        out.displays.push_back(display);
+    };
+    addDisplay(bar.GetGameObject().AddComponent<SoftMoneyDisplay>(), "Money", 10);
+    addDisplay(bar.GetGameObject().AddComponent<HardMoneyDisplay>(), "HardMoney", 180);
+    addDisplay(bar.GetGameObject().AddComponent<LevelDisplay>(), "Level", 350);
+}
+
+void BuildFirstCar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<FirstCarSelectionWindow>(canvas, "FirstCar", panel);
+    w.carConfigSo = &c.carConfigSo;
+    Text(*panel, "Title", "Choose your first car", {0, 24}, {600, 56}, ui::style::kTitleFontSize).SetRect({0, 24}, {600, 56}, {0.5f, 0});
+    w.previousButton = &Btn(*panel, "Previous", "<", {-260, -40}, {120, 72}, {0.5f, 1});
+    w.selectButton = &Btn(*panel, "Select", "Take this car", {0, -40}, {300, 72}, {0.5f, 1});
+    w.nextButton = &Btn(*panel, "Next", ">", {260, -40}, {120, 72}, {0.5f, 1});
+    w.carStatsComparisonUI = &StatsPanel(*panel, c, {20, 100});
+    out.firstCar = &w;
+}
+
+void BuildLobby(ui::Canvas& canvas, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<LobbyWindow>(canvas, "Lobby", panel);
+    w.garageButton = &Btn(*panel, "Garage", "Garage", {24, 120});
+    w.carShopButton = &Btn(*panel, "CarShop", "Car shop", {24, 200});
+    w.partsUpgradeButton = &Btn(*panel, "PartsUpgrade", "Upgrade", {24, 280});
+    w.gatchaButton = &Btn(*panel, "Gacha", "Gacha", {24, 360});
+    w.mapButton = &Btn(*panel, "Race", "Race", {0, -40}, {300, 72}, {0.5f, 1});
+    w.settingsButton = &Btn(*panel, "Settings", "Settings", {24, -40}, {220, 64}, {0, 1});
+    w.playerNameButton = &Btn(*panel, "PlayerName", "", {24, 16}, {320, 64});
+    w.playerNameText = w.playerNameButton->GetGameObject().GetTransform().Find("Text")->GetGameObject().GetComponent<ui::Label>();
+    out.lobby = &w;
+}
+
+void BuildGarage(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<GarageWindow>(canvas, "Garage", panel);
+    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
+    CarList(*panel, c, w, CarSelectButton::IconType::Garage, true);
+    w.nameConfigSo = &c.nameConfigSo;
+    w.carCostsSo = &c.carCostsSo;
+    w.displayModules.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        float x = 420.0f + 280.0f * static_cast<float>(i);
+        auto& place = Btn(*panel, ("Place" + std::to_string(i)).c_str(), "Place car", {x, -110}, {250, 60}, {0, 1});
+        w.placeButtons.push_back(place.GetGameObject().AddComponent<GaragePlaceButton>());
+        auto& drive = Btn(*panel, ("Drive" + std::to_string(i)).c_str(), "Drive", {x, -40}, {250, 60}, {0, 1});
+        w.placeApplyButtons.push_back(drive.GetGameObject().AddComponent<GaragePlaceButton>());
+    }
+    ui::Panel& dialog = ui::CreatePanel(canvas, "SellDialog");
+    dialog.SetRect({0, 0}, {560, 240}, {0.5f, 0.5f});
+    out.sellDialog = std::make_shared<ModalWindowBinary>();
+    out.sellDialog->mainPanel = &dialog.GetGameObject();
+    out.sellDialog->mainText = &Text(dialog, "Text", "", {20, 30}, {520, 80});
+    out.sellDialog->confirmButton = &Btn(dialog, "Confirm", "Sell", {40, -30}, {220, 64}, {0, 1});
+    out.sellDialog->cancelButtons.push_back(&Btn(dialog, "Cancel", "Keep", {-40, -30}, {220, 64}, {1, 1}));
+    dialog.SetActive(false);
+    w.discardConfirmModal = out.sellDialog.get();
+    out.garage = &w;
+}
+
+void BuildPicker(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<GarageCarSelectWindow>(canvas, "GaragePicker", panel);
+    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
+    CarList(*panel, c, w, CarSelectButton::IconType::Garage, false);
+    w.selectButton = &Btn(*panel, "Select", "Put in place", {0, -40}, {300, 72}, {0.5f, 1});
+    out.picker = &w;
+    out.garage->selectWindow = &w;
+}
+
+void BuildName(ui::Canvas& canvas, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<NameEnterWindow>(canvas, "NameLobby", panel);
+    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
+    w.inputField = &ui::CreateTextInput(*panel, "Input", "Your name");
+    w.inputField->SetRect({0, -40}, {480, 64}, {0.5f, 0.5f});
+    w.inputField->SetCharacterLimit(24);
+    w.applyButton = &Btn(*panel, "Apply", "OK", {0, 60}, {220, 64}, {0.5f, 0.5f});
+    w.nextWindowId = WindowID::Lobby;
+    out.nameLobby = &w;
+}
+
+}  // namespace
+
+MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
+    MenuWindows out;
+    out.canvas = &ui::CreateCanvas(scene, "Menu");
+    ui::DragZone& turntable = ui::Create<ui::DragZone>(*out.canvas, "Turntable");
+    turntable.SetRect({0, 0}, {560, 420}, {0.5f, 0.5f});
+    turntable.SetColor({0, 0, 0, 0});
+    out.turntable = &turntable;
+    BuildFirstCar(*out.canvas, c, out);
+    BuildLobby(*out.canvas, out);
+    BuildGarage(*out.canvas, c, out);
+    BuildPicker(*out.canvas, c, out);
+    BuildName(*out.canvas, out);
+    out.settings = &BuildSettingsWindow(*out.canvas);
+    TopBar(*out.canvas, out);
+    // The sale dialog draws over the garage.
+    out.sellDialog->mainPanel->GetTransform().SetParent(&out.canvas->GetTransform(), false);
+    return out;
+}
+
+}  // namespace baton

@@ -1,0 +1,197 @@
+// The menu scene played headless the way a new player and a returning one
+// would: first car, lobby, garage places, equipping and selling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "app/scenes/MainMenuScene.h"
+#include "data/ContentCatalogues.h"
+#include "data/PlayerSave.h"
+#include "menus/GarageWindow.h"
+#include "menus/framework/WindowManager.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Format.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace baton {
+namespace {
+
+constexpr const char* kGarage = "Menu/Garage/Panel/";
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    MainMenuTest() {
+        engine::ui::UiSystem::Instance().SetScreenSize({1280.0f, 720.0f});
+        catalogues.Load(std::filesystem::path(BATON_TEST_SOURCE_DIR) / "content");
+    }
+    ~MainMenuTest() override { PlayerSave::ResetInstance(); }
+
+    void Enter() {
+        BuildMainMenu(world.Scene(), catalogues, std::filesystem::path(BATON_TEST_SOURCE_DIR) / "content");
+        world.RunFrames(3);
+    }
+    /// Stores a profile owning `ids`, equipped with the first, named "Ann".
+    void StoreProfile(const std::vector<std::string>& ids) {
+        PlayerSave::LoadPlayer();
+        auto p = PlayerSave::Instance();
+        p->name = "Ann";
+        for (const auto& id : ids) {
+            CarSave c;
+            c.id = id;
+            p->cars.push_back(c);
+        }
+        p->SetSelectedCarId(ids.front());
+        p->SetSoftMoney(1000);
+        ASSERT_TRUE(p->SavePlayer());
+    }
+    WindowManager& Main() { return *world.Scene().Find("MainWindows")->GetComponent<WindowManager>(); }
+    const std::string& Car(size_t i) const { return catalogues.carConfigSo.carConfigs.at(i).id; }
+    bool Shows(const std::string& stand) {
+        auto* s = world.Scene().Find("World/" + stand);
+        return s && s->GetTransform().ChildCount() > 0;
+    }
+
+    engine::test::TestWorld world;
+    ContentCatalogues catalogues;
+    engine::ui::UiDriver driver;
+};
+
+TEST_F(MainMenuTest, NewPlayerGetsANameAndTheFirstCarWindowWithoutHistory) {
+    Enter();
+    auto p = PlayerSave::Instance();
+    EXPECT_TRUE(std::regex_match(p->name, std::regex("Player[0-9]{5}"))) << p->name;
+    EXPECT_TRUE(driver.IsVisible("Menu/FirstCar/Panel/Select"));
+    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel"));
+    EXPECT_TRUE(Main().history.empty());
+    EXPECT_TRUE(world.RunUntil([&] { return Shows("LobbyStand"); }, 5.0)) << "the first offered car appears";
+}
+
+TEST_F(MainMenuTest, PreviousFromTheFirstOfferedCarWrapsToTheThirdAndTakingItSaves) {
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/FirstCar/Panel/Previous"));
+    ASSERT_TRUE(driver.Click("Menu/FirstCar/Panel/Select"));
+    auto p = PlayerSave::Instance();
+    ASSERT_EQ(p->cars.size(), 1u);
+    EXPECT_EQ(p->cars[0].id, Car(2));
+    EXPECT_EQ(p->SelectedCarId(), Car(2));
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage"));
+    EXPECT_EQ(driver.Text("Menu/Lobby/Panel/PlayerName"), p->name);
+    PlayerSave::LoadPlayer();
+    EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(2)) << "stored at once";
+}
+
+TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsHidden) {
+    StoreProfile({Car(0)});
+    Enter();
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage"));
+    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/CarShop"));
+    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/Race"));
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Settings"));
+    EXPECT_TRUE(world.RunUntil([&] { return Shows("LobbyStand"); }, 5.0));
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    ASSERT_TRUE(driver.Click(std::string(kGarage) + "Back"));
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage")) << "the lobby is on the back stack";
+}
+
+TEST_F(MainMenuTest, GarageEquipsOwnedCarsAndMarksTheEquippedOne) {
+    StoreProfile({Car(0), Car(1)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    const std::string second = std::string(kGarage) + "List/Content/" + Car(1) + "/";
+    EXPECT_TRUE(driver.IsVisible(std::string(kGarage) + "List/Content/" + Car(0) + "/Equipped"));
+    EXPECT_FALSE(driver.IsVisible(second + "Equipped"));
+    ASSERT_TRUE(driver.Click(second + "Select"));
+    ASSERT_TRUE(driver.Click(second + "Buttons/Equip"));
+    EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(1));
+    EXPECT_TRUE(driver.IsVisible(second + "Equipped"));
+    EXPECT_FALSE(driver.IsVisible(second + "Buttons/Equip")) << "no equip or sell on the equipped car";
+}
+
+TEST_F(MainMenuTest, SaleCreditsAndNamesHalfThePriceAndTheEquippedCarCannotBeSold) {
+    StoreProfile({Car(0), Car(1)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    const int price = *catalogues.carCostsSo.costs.TryGetValue(Car(1));
+    const std::string other = std::string(kGarage) + "List/Content/" + Car(1) + "/";
+    // The equipped car: the dialog cannot confirm even if reached programmatically.
+    auto* garage = world.Scene().Find("Menu/Garage")->GetComponent<GarageWindow>();
+    EXPECT_FALSE(garage->CanSell());
+    ASSERT_TRUE(driver.Click(other + "Select"));
+    ASSERT_TRUE(driver.Click(other + "Buttons/Sell"));
+    EXPECT_EQ(driver.Text("Menu/SellDialog/Text"),
+              "Sell \"" + catalogues.nameConfigSo.IdToName(Car(1)) + "\" for $" + engine::format::Grouped(price / 2));
+    ASSERT_TRUE(driver.Click("Menu/SellDialog/Confirm"));
+    auto p = PlayerSave::Instance();
+    EXPECT_EQ(p->SoftMoney(), 1000 + price / 2);
+    EXPECT_EQ(p->cars.size(), 1u);
+    EXPECT_EQ(p->SelectedCarId(), Car(0));
+    // The sold car's entry stays listed until the garage is rebuilt: it can be
+    // neither sold again nor equipped.
+    engine::LogCapture log;
+    garage->Sell();
+    garage->ApplySelectedCar();
+    EXPECT_EQ(p->SoftMoney(), 1000 + price / 2);
+    EXPECT_EQ(p->SelectedCarId(), Car(0));
+}
+
+TEST_F(MainMenuTest, PlacingACarFillsThePlaceAndSellingItEmptiesPlaceAndStand) {
+    StoreProfile({Car(0), Car(1), Car(2)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    ASSERT_TRUE(driver.Click(std::string(kGarage) + "Place1"));
+    const std::string picker = "Menu/GaragePicker/Panel/List/Content/";
+    EXPECT_FALSE(driver.IsVisible(picker + Car(0))) << "the equipped car is not offered";
+    ASSERT_TRUE(driver.Click(picker + Car(2) + "/Select"));
+    ASSERT_TRUE(driver.Click("Menu/GaragePicker/Panel/Select"));
+    auto p = PlayerSave::Instance();
+    EXPECT_EQ(p->favoriteCarIDs[1], Car(2));
+    EXPECT_TRUE(driver.IsVisible(std::string(kGarage) + "Place1")) << "back in the garage";
+    EXPECT_TRUE(world.RunUntil([&] { return Shows("GaragePlace1"); }, 5.0));
+    ASSERT_TRUE(driver.Click(std::string(kGarage) + "Place0"));
+    EXPECT_FALSE(driver.IsVisible(picker + Car(2))) << "a car already in a place is not offered";
+    ASSERT_TRUE(driver.Click("Menu/GaragePicker/Panel/Back"));
+    const std::string placed = std::string(kGarage) + "List/Content/" + Car(2) + "/";
+    ASSERT_TRUE(driver.Click(placed + "Select"));
+    ASSERT_TRUE(driver.Click(placed + "Buttons/Sell"));
+    ASSERT_TRUE(driver.Click("Menu/SellDialog/Confirm"));
+    EXPECT_TRUE(p->IsFavoriteSlotEmpty(1));
+    world.RunFrames(2);
+    EXPECT_FALSE(Shows("GaragePlace1"));
+}
+
+TEST_F(MainMenuTest, DriveOnAPlaceEquipsItsCar) {
+    StoreProfile({Car(0), Car(1)});
+    PlayerSave::Instance()->favoriteCarIDs[2] = Car(1);
+    PlayerSave::Instance()->SavePlayer();
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    ASSERT_TRUE(driver.Click(std::string(kGarage) + "Drive0"));  // empty place: nothing
+    EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(0));
+    ASSERT_TRUE(driver.Click(std::string(kGarage) + "Drive2"));
+    EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(1));
+}
+
+TEST_F(MainMenuTest, NameWindowAcceptsAnyNonEmptyNameAndDoesNotSave) {
+    StoreProfile({Car(0)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/PlayerName"));
+    EXPECT_EQ(driver.Text("Menu/NameLobby/Panel/Input"), "Ann");
+    ASSERT_TRUE(driver.Type("Menu/NameLobby/Panel/Input", ""));
+    auto* input = driver.Find<engine::ui::TextInput>("Menu/NameLobby/Panel/Input");
+    input->SetText("");
+    EXPECT_FALSE(driver.Click("Menu/NameLobby/Panel/Apply")) << "empty name";
+    input->SetText("  Zoë ");
+    ASSERT_TRUE(driver.Click("Menu/NameLobby/Panel/Apply"));
+    EXPECT_EQ(PlayerSave::Instance()->name, "  Zoë ");
+    EXPECT_EQ(driver.Text("Menu/Lobby/Panel/PlayerName"), "  Zoë ");
+    PlayerSave::LoadPlayer();
+    EXPECT_EQ(PlayerSave::Instance()->name, "Ann") << "kept for the next save";
+}
+
+}  // namespace
+}  // namespace baton
