@@ -1,5 +1,6 @@
 #include "app/scenes/SceneRegistry.h"
 
+#include "app/scenes/MainMenuScene.h"
 #include "app/scenes/UiGalleryScene.h"
 
 namespace baton {
@@ -7,6 +8,7 @@ namespace baton {
 void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context)
 {
     RegisterUiGalleryScene(scenes, context);
+    RegisterMenuScenes(scenes, context);
 }
 
 std::string DefaultScene(const engine::SceneManager& scenes)
