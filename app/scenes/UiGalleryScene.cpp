@@ -4,6 +4,7 @@
 #include "data/ContentCatalogues.h"
 #include "data/PlayerSave.h"
 #include "live/DailyChoresPopupBuilder.h"
+#include "menus/DialogDemoWindow.h"
 #include "menus/SettingsWindowBuilder.h"
 #include "platform/core/GameObject.h"
 #include "race/HudBuilders.h"
@@ -93,6 +94,7 @@ void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
 
     AddPage(g, "Widgets", [](ui::Widget& page) { BuildWidgetCards(page); });
     AddPage(g, "Settings", [](ui::Widget& page) { BuildSettingsDemo(page); });
+    AddPage(g, "Dialogs", [](ui::Widget& page) { BuildDialogsDemo(page); });
     AddPage(g, "Chores", [&catalogues](ui::Widget& page) { BuildDailyChoresDemo(page, catalogues.dailyChoresSo); });
     AddPage(g, "Countdown", [](ui::Widget& page) { BuildCountdownDemo(page); });
     g.tabs.Show(0);

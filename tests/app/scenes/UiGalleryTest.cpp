@@ -37,11 +37,20 @@ TEST_F(UiGalleryTest, TabsShowOnePageAtATime)
 {
     EXPECT_TRUE(driver.IsVisible("Gallery/Pages/Widgets"));
     EXPECT_FALSE(driver.IsVisible("Gallery/Pages/Settings"));
-    for (const char* page : {"Settings", "Chores", "Countdown", "Widgets"}) {
+    for (const char* page : {"Settings", "Dialogs", "Chores", "Countdown", "Widgets"}) {
         ASSERT_TRUE(driver.Click(std::string("Gallery/Tabs/") + page)) << page;
         EXPECT_TRUE(driver.IsVisible(std::string("Gallery/Pages/") + page)) << page;
         EXPECT_EQ(driver.IsVisible("Gallery/Pages/Widgets"), std::string(page) == "Widgets") << page;
     }
+}
+
+TEST_F(UiGalleryTest, DialogsPageOpensBothDialogKinds)
+{
+    const std::string demo = "Gallery/Pages/Dialogs/DialogsDemo/Dialogs/";
+    ASSERT_TRUE(driver.Click("Gallery/Tabs/Dialogs"));
+    EXPECT_FALSE(driver.IsVisible(demo + "Confirm"));
+    EXPECT_TRUE(driver.Click(demo + "Panel/Ask"));
+    EXPECT_TRUE(driver.IsVisible(demo + "Confirm"));
 }
 
 TEST_F(UiGalleryTest, WidgetCardsReactWhenTried)
