@@ -184,6 +184,9 @@ TEST_F(UiTest, DragStartingOnAButtonScrollsItsListInstead)
     ui.PointerUp(0, start + glm::vec2(0, -50));
     EXPECT_EQ(log.events, (Events{"down", "up"}));
     EXPECT_FLOAT_EQ(view.ScrollPosition().y, 50);
+    // Rows scrolled out of the viewport are clipped away for presses too.
+    EXPECT_FALSE(driver.Click("Root/View/Content/Row4"));
+    EXPECT_TRUE(driver.Click("Root/View/Content/Row0"));
 }
 
 }  // namespace
