@@ -18,7 +18,7 @@ public:
     /// Raised with the new value whenever the value changes through SetValue or the pointer.
     Event<float> OnValueChanged;
 
-    /// Sets the range; the value is clamped into it silently. Requires min <= max.
+    /// Sets the range (the ends in either order); the value is clamped into it silently.
     void SetRange(float minValue, float maxValue);
     float MinValue() const { return minValue; }
     float MaxValue() const { return maxValue; }
