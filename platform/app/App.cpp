@@ -93,6 +93,11 @@ int RunWindowed(Loop& loop, const AppOptions& options)
             }
         }
         window->Present();
+        if (!capture) {
+            // Where the display does not wait for its refresh (no vsync, virtual displays) the
+            // loop still runs no faster than its frame rate.
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(loop.FrameSeconds()));
+        }
     }
     return 0;
 }
