@@ -64,6 +64,7 @@ ui::Button& CreateOption(ui::Widget& parent, const char* name, const char* capti
     ui::Button& button = ui::CreateButton(parent, name, caption);
     button.SetRect(position, {240.0f, ui::style::kTouchTarget});
     button.SetSprite(kOptionNormal);
+    button.SetColor(ui::style::kText);  // no tint: the sprite's own colour shows
     button.SetCornerRadius(ui::style::kCornerRadius);
     SelectionSpriteSwap& swap = *button.GetGameObject().AddComponent<SelectionSpriteSwap>();
     swap.selectedSprite = kOptionSelected;
@@ -120,6 +121,7 @@ void BuildTabButtons(ui::Widget& panel, CategoriesWindowManager& tabs) {
         ui::Button& button = ui::CreateButton(row, name, name);
         button.SetSize({260.0f, ui::style::kTouchTarget});
         button.SetSprite(kTabNormal);
+        button.SetColor(ui::style::kText);
         ui::Image& mark = ui::Create<ui::Image>(button, "Selected");
         mark.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         mark.SetOffsets({12.0f, -8.0f}, {-12.0f, -2.0f});
