@@ -38,7 +38,8 @@ enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 enum class FillMethod {
     None,        ///< The whole image is drawn.
     Horizontal,  ///< The left `fillAmount` share of the width is drawn.
-    Radial,      ///< A clockwise sector from 12 o'clock covering `fillAmount` of a full turn.
+    Radial,      ///< A clockwise sector from 12 o'clock covering `fillAmount` of a full turn, in
+                 ///< the image's flat colour (timers and rings; the sprite is not drawn).
 };
 
 /// Keys the widget layer reacts to (text itself arrives as UTF-8 text events).
