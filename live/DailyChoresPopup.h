@@ -6,8 +6,9 @@
 /// without repeats. Progress arrives through the static ChorePerformed (from anywhere in the
 /// game, also outside the menu); a completed chore is claimed once for its prizes.
 ///
-/// The set is renewed when the window is initialised on a later UTC calendar date than the one
-/// the set was generated on. Rows (ChoreButton) and the catalogue are scene data; the profile is
+/// The set is renewed when the window is initialised on another UTC calendar date than the one
+/// the set was generated on (the whole date counts, so a fresh profile on 1 January and a player
+/// back on the same day a year later both get a new set). Rows (ChoreButton) and the catalogue are scene data; the profile is
 /// PlayerSave::Instance(). A catalogue with fewer than four chores, or fewer rows than chores,
 /// is logged and the day gets what fits.
 #include <functional>
