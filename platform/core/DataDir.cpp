@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -12,6 +13,10 @@ namespace {
 struct Chosen {
     std::mutex mutex;
     std::filesystem::path path;
+    /// Folders whose creation failed and was logged; a folder leaves the set once it exists,
+    /// so a later failure is reported again. Every store access asks for the folder, and a
+    /// broken one must not repeat its error on each save.
+    std::set<std::filesystem::path> reportedFailures;
 };
 
 Chosen& TheChosen()
@@ -41,11 +46,18 @@ std::filesystem::path FromEnvironment()
     return std::filesystem::current_path() / "baton-data";
 }
 
+/// Creates the folder when missing; logs a failure once per folder (see reportedFailures).
 void Ensure(const std::filesystem::path& path)
 {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) {
+    auto& chosen = TheChosen();
+    std::lock_guard lock(chosen.mutex);
+    if (!error) {
+        chosen.reportedFailures.erase(path);
+        return;
+    }
+    if (chosen.reportedFailures.insert(path).second) {
         log::Error("Cannot create the data folder {}: {}", path.string(), error.message());
     }
 }
