@@ -130,16 +130,21 @@ TEST_F(UiTest, HigherSortOrderCanvasTakesThePressFirst)
     EXPECT_TRUE(driver.Click("Root/Low"));
 }
 
-TEST_F(UiTest, HidingAHeldButtonReleasesIt)
+TEST_F(UiTest, HidingAHeldButtonOrItsWindowReleasesIt)
 {
-    Button& pedal = CreateButton(canvas, "Pedal", "GAS");
+    Panel& window = CreatePanel(canvas, "Hud");
+    window.Stretch();
+    Button& pedal = CreateButton(window, "Pedal", "GAS");
     ButtonLog log(pedal);
-    ASSERT_TRUE(driver.Press("Root/Pedal"));
-    pedal.SetActive(false);
-    EXPECT_FALSE(pedal.IsHeld());
-    EXPECT_EQ(log.events, (Events{"down", "up"}));
-    driver.Release();
-    EXPECT_EQ(log.events, (Events{"down", "up"}));  // no click from the stale press
+    for (Widget* hidden : {static_cast<Widget*>(&pedal), static_cast<Widget*>(&window)}) {
+        log.events.clear();
+        ASSERT_TRUE(driver.Press("Root/Hud/Pedal"));
+        hidden->SetActive(false);
+        EXPECT_FALSE(pedal.IsHeld());
+        driver.Release();
+        EXPECT_EQ(log.events, (Events{"down", "up"}));  // no click from the stale press
+        hidden->SetActive(true);
+    }
 }
 
 TEST_F(UiTest, TwoTouchesHoldTwoButtons)
