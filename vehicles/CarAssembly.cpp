@@ -45,10 +45,18 @@ engine::GameObject* InstantiateCar(const Blueprint& model, engine::Scene& scene,
         if (holder == nullptr) {
             continue;
         }
-        auto* wheel = holder->GetGameObject().AddComponent<engine::WheelCollider>();
+        // The controller moves the visual node to the collider's suspension
+        // point every frame, so the collider sits on its own object, one full
+        // suspension travel above the holder: a hanging wheel shows at the holder.
+        engine::GameObject* mount = scene.CreateObject(std::string(name) + "Collider", root);
+        auto* wheel = mount->AddComponent<engine::WheelCollider>();
         wheel->SetRadius(std::max(kMinRadius, holder->LocalPosition().y));
+        mount->GetTransform().SetLocalPosition(holder->LocalPosition() + glm::vec3(0, wheel->SuspensionDistance(), 0));
         vc->AddWheel(*wheel, &holder->GetGameObject());
     }
+    // A car held on a stand does not run the vehicle model, so its wheels stay
+    // where the model put them; dressing it still writes onto the controller.
+    vc->SetEnabled(!options.kinematic);
     auto* helper = root->AddComponent<CarConfigApplyHelper>();
     helper->tuningPartsApply = TuningPartsApplyHelper::FromModel(*root);
     AddShadow(scene, *root);

@@ -1,8 +1,9 @@
 #pragma once
 // Turns a copy of a car model template into a car the game can dress and
-// drive: a Rigidbody and a VehicleController on the root, a WheelCollider on
-// each wheel holder ("WheelHolder_FL", "_FR", "_RL", "_RR", in that wheel order,
-// each holder doubling as the wheel's visual node), the CarConfigApplyHelper
+// drive: a Rigidbody and a VehicleController on the root, one wheel per wheel
+// holder ("WheelHolder_FL", "_FR", "_RL", "_RR", in that wheel order) whose
+// visual node is the holder and whose WheelCollider sits on a sibling
+// "<holder>Collider" one suspension travel above it, the CarConfigApplyHelper
 // with the model's body-part variants, and a ground contact shadow.
 //
 // The holders sit at the wheel centres; a holder's height above the model's
@@ -18,7 +19,8 @@ class Scene;
 namespace baton {
 
 struct CarAssemblyOptions {
-    /// Held in place (menu stands, screenshots) instead of simulated.
+    /// Held in place (menu stands, screenshots) instead of simulated: the body is
+    /// kinematic and the controller disabled.
     bool kinematic = true;
 };
 

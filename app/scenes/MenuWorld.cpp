@@ -72,21 +72,22 @@ MenuWorld BuildMenuWorld(engine::Scene& scene, const std::filesystem::path& mode
     cam->fieldOfView = 40.0f;
     w.camera->AddComponent<engine::PostProcessLayer>()->SetEnabled(false);
     GameObject* sun = scene.CreateObject("Sun", root);
-    sun->GetTransform().LookAt({-0.5f, -1.0f, 0.7f});
+    sun->GetTransform().LookAt({-0.45f, -1.0f, -0.6f});  // from above, in front of the cars
     sun->AddComponent<engine::DirectionalLight>();
     Solid(scene, "Ground", root, prim::Plane(80.0f), Lit("Ground", {0.42f, 0.45f, 0.40f, 1}, 0.05f), {0, 0, 0});
     w.lobbyStand = Stand(scene, "LobbyStand", root, {0, 0, 0}, 3.0f);
     w.garageStand = Stand(scene, "GarageStand", root, {24, 0, 0}, 2.8f);
-    const glm::vec3 places[3] = {{18.5f, 0, 7}, {24, 0, 7.5f}, {29.5f, 0, 7}};
+    // Cars face +z; the cameras look at them from the front.
+    const glm::vec3 places[3] = {{18.5f, 0, -7}, {24, 0, -7.5f}, {29.5f, 0, -7}};
     for (int i = 0; i < 3; ++i) {
         w.garagePlaces[i] = Stand(scene, ("GaragePlace" + std::to_string(i)).c_str(), root, places[i], 2.4f);
     }
-    Solid(scene, "GarageFloor", root, prim::Box({12, 0.02f, 9}), Lit("Floor", {0.22f, 0.23f, 0.26f, 1}, 0.5f), {24, 0.02f, 3});
-    Solid(scene, "GarageWall", root, prim::Box({12, 3, 0.2f}), Lit("Wall", {0.55f, 0.57f, 0.6f, 1}, 0.1f), {24, 3, 12});
-    w.lobbySpot = Spot(scene, "LobbySpot", root, {5.5f, 2.4f, -6.5f}, {0, 0.9f, 0});
-    w.firstCarSpot = Spot(scene, "FirstCarSpot", root, {-6.0f, 2.0f, -5.5f}, {0, 0.9f, 0});
-    w.garageSpot = Spot(scene, "GarageSpot", root, {24, 5.5f, -10}, {24, 0.8f, 3.5f});
-    w.pickerSpot = Spot(scene, "PickerSpot", root, {29, 2.6f, -6}, {24, 0.9f, 0});
+    Solid(scene, "GarageFloor", root, prim::Box({12, 0.02f, 9}), Lit("Floor", {0.22f, 0.23f, 0.26f, 1}, 0.5f), {24, 0.02f, -3});
+    Solid(scene, "GarageWall", root, prim::Box({12, 3, 0.2f}), Lit("Wall", {0.55f, 0.57f, 0.6f, 1}, 0.1f), {24, 3, -12});
+    w.lobbySpot = Spot(scene, "LobbySpot", root, {5.0f, 2.3f, 6.5f}, {0, 0.8f, 0});
+    w.firstCarSpot = Spot(scene, "FirstCarSpot", root, {-5.5f, 2.1f, 6.0f}, {0, 0.8f, 0});
+    w.garageSpot = Spot(scene, "GarageSpot", root, {24, 4.2f, 10.5f}, {24, 0.6f, -2.5f});
+    w.pickerSpot = Spot(scene, "PickerSpot", root, {28.5f, 2.5f, 6.0f}, {24, 0.8f, 0});
     w.camera->GetTransform().SetPositionAndRotation(w.lobbySpot->GetTransform().Position(),
                                                      w.lobbySpot->GetTransform().Rotation());
     return w;

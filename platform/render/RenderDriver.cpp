@@ -19,7 +19,14 @@ RenderDriver::~RenderDriver() {
 }
 
 void RenderDriver::Awake() {
-    // Without a current context glGetString answers null: a headless run.
+    if (Loop* loop = Loop::Current()) {
+        hook_ = loop->AddRenderHook([this](float) { Draw(); });
+    }
+}
+
+void RenderDriver::CreateRenderer() {
+    // Without a current context glGetString answers null: a headless run. The
+    // window may open after the scene was built, so this waits for the first draw.
     gpu_ = glGetString(GL_VERSION) != nullptr;
     if (gpu_) {
         auto gl = std::make_unique<GlRenderer>();
@@ -29,9 +36,6 @@ void RenderDriver::Awake() {
         renderer_ = std::move(gl);
     } else {
         renderer_ = std::make_unique<NullRenderer>();
-    }
-    if (Loop* loop = Loop::Current()) {
-        hook_ = loop->AddRenderHook([this](float) { Draw(); });
     }
 }
 
@@ -45,8 +49,11 @@ void RenderDriver::OnDestroy() {
 void RenderDriver::Draw() {
     const auto& drivers = RenderRegistry<RenderDriver>::All();
     auto first = std::find_if(drivers.begin(), drivers.end(), [](RenderDriver* d) { return d->IsActiveAndEnabled(); });
-    if (first == drivers.end() || *first != this || !renderer_) {
+    if (first == drivers.end() || *first != this) {
         return;
+    }
+    if (!renderer_) {
+        CreateRenderer();
     }
     Renderer::SetCurrent(renderer_.get());
     GLint viewport[4] = {0, 0, 1280, 720};

@@ -20,15 +20,17 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    /// The renderer in use (null before Awake).
+    /// The renderer in use (null before the first draw).
     Renderer* GetRenderer() const { return renderer_.get(); }
-    /// True when a GL context was current at Awake.
+    /// True when a GL context was current at the first draw.
     bool IsGpu() const { return gpu_; }
 
     /// Draws every camera into the current viewport's size (the window's drawable).
     void Draw();
 
 private:
+    void CreateRenderer();
+
     std::unique_ptr<Renderer> renderer_;
     Subscription hook_;
     bool gpu_ = false;

@@ -23,6 +23,11 @@ namespace {
 
 constexpr const char* kGarage = "Menu/Garage/Panel/";
 
+// The radius a wheel fitted on `holder` was scaled to (collider radius).
+float ShapeRadius(engine::Transform& holder) {
+    return holder.GetChild(0)->LocalScale().y * 0.5f;
+}
+
 class MainMenuTest : public ::testing::Test {
 protected:
     MainMenuTest() {
@@ -69,6 +74,13 @@ TEST_F(MainMenuTest, NewPlayerGetsANameAndTheFirstCarWindowWithoutHistory) {
     EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel"));
     EXPECT_TRUE(Main().history.empty());
     EXPECT_TRUE(world.RunUntil([&] { return Shows("LobbyStand"); }, 5.0)) << "the first offered car appears";
+    // Its wheels arrive with the wheel set's own load and sit on the holders.
+    engine::Transform* car = world.Scene().Find("World/LobbyStand")->GetTransform().GetChild(0);
+    engine::Transform* holder = car->Find("WheelHolder_FL");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(world.RunUntil([&] { return holder->ChildCount() == 1; }, 5.0));
+    world.RunFrames(30);
+    EXPECT_NEAR(holder->LocalPosition().y, ShapeRadius(*holder), 0.05f) << "the wheel stays at its holder";
 }
 
 TEST_F(MainMenuTest, PreviousFromTheFirstOfferedCarWrapsToTheThirdAndTakingItSaves) {

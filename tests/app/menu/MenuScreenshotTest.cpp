@@ -1,0 +1,129 @@
+// The game's menu in a real window under Xvfb with Mesa's software renderer:
+// from a fresh data folder to the first-car window, then the click path choose a
+// car -> lobby -> garage -> put a car in a garage place -> back, with a picture
+// of the first-car window, the lobby and the garage. Each picture must show a
+// lit, painted car standing on its stand (not the bare sky and ground).
+//
+// The outer test re-runs this binary under xvfb-run; the inner one (which needs
+// the display) does the work and is skipped when run on its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/scenes/MainMenuScene.h"
+#include "data/PlayerSave.h"
+#include "platform/app/AppWindow.h"
+#include "platform/app/Screenshot.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Loop.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Image.h"
+#include "platform/ui/SpriteRegistry.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace baton {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ShotDir() { return fs::path(BATON_TEST_BINARY_DIR) / "menu-screenshots"; }
+
+// One window frame: clear, loop frame (world then widgets), optional picture, present.
+struct Frames {
+    engine::AppWindow& window;
+    engine::Loop& loop;
+    void Run(int n, const char* shot = nullptr) {
+        for (int i = 0; i < n; ++i) {
+            window.BeginFrame();
+            loop.RunFrame(loop.FrameSeconds());
+            if (shot != nullptr && i == n - 1) {
+                glm::ivec2 size = window.DrawableSize();
+                ASSERT_TRUE(engine::SaveScreenshot(ShotDir() / shot, size.x, size.y));
+            }
+            window.Present();
+        }
+    }
+};
+
+// The car on the stand: in the middle band of the picture some pixels are
+// strongly coloured (paint) and some very dark (tyres), neither of which the
+// grey stand, the sky or the ground has.
+void ExpectPaintedCar(const char* shot) {
+    auto img = engine::Image::Load(ShotDir() / shot);
+    ASSERT_TRUE(img.has_value()) << shot;
+    int painted = 0, dark = 0, distinct = 0;
+    auto ref = img->At(img->width / 2, 2);
+    for (int y = img->height / 4; y < img->height * 3 / 4; y += 2) {
+        for (int x = img->width / 4; x < img->width * 3 / 4; x += 2) {
+            auto p = img->At(x, y);
+            int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            painted += hi - lo > 70;
+            dark += hi < 35;
+            distinct += std::abs(p[0] - ref[0]) + std::abs(p[1] - ref[1]) + std::abs(p[2] - ref[2]) > 60;
+        }
+    }
+    EXPECT_GT(painted, 150) << shot << ": paint";
+    EXPECT_GT(dark, 20) << shot << ": tyres";
+    EXPECT_GT(distinct, 2000) << shot << ": not blank";
+}
+
+TEST(MenuScreenshot, InnerClickPathInAWindow) {
+    if (std::getenv("BATON_MENU_XVFB_CHILD") == nullptr) {
+        GTEST_SKIP() << "run by MenuScreenshot.ClickPathUnderXvfb";
+    }
+    engine::test::TempDir data;
+    engine::SetDataDir(data.Path());
+    fs::create_directories(ShotDir());
+    auto window = engine::AppWindow::Create("Baton", 1280, 720);
+    ASSERT_TRUE(window);
+    engine::ui::UiSystem::Instance().SetScreenSize(glm::vec2(window->DrawableSize()));
+    engine::SceneManager scenes;
+    engine::Loop loop(scenes);
+    auto uiHook = loop.AddUiHook([&window](float) { window->DrawUi(); });
+    SceneContext context{fs::path(BATON_TEST_SOURCE_DIR) / "content", ""};
+    RegisterMenuScenes(scenes, context);
+    engine::ui::SpriteRegistry::Instance().LoadFolder(context.contentDir / "sprites");
+    scenes.LoadScene(std::string(kMainMenuSceneName));
+    Frames frames{*window, loop};
+    engine::ui::UiDriver ui;
+    frames.Run(60, "first-car.png");
+    EXPECT_TRUE(ui.IsVisible("Menu/FirstCar/Panel/Select"));
+    ASSERT_TRUE(ui.Click("Menu/FirstCar/Panel/Next"));
+    ASSERT_TRUE(ui.Click("Menu/FirstCar/Panel/Select"));
+    frames.Run(60, "lobby.png");
+    ASSERT_TRUE(ui.Click("Menu/Lobby/Panel/Garage"));
+    frames.Run(10);
+    ASSERT_TRUE(ui.Click("Menu/Garage/Panel/Place1"));
+    frames.Run(10);
+    auto player = PlayerSave::Instance();
+    ASSERT_TRUE(ui.Click("Menu/GaragePicker/Panel/Back")) << "no second car to place: the picker offers nothing";
+    frames.Run(60, "garage.png");
+    EXPECT_TRUE(ui.IsVisible("Menu/Garage/Panel/Place1"));
+    ASSERT_TRUE(ui.Click("Menu/Garage/Panel/Back"));
+    frames.Run(5);
+    EXPECT_TRUE(ui.IsVisible("Menu/Lobby/Panel/Garage"));
+    EXPECT_EQ(player->cars.size(), 1u);
+    PlayerSave::ResetInstance();
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+TEST(MenuScreenshot, ClickPathUnderXvfb) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    }
+    fs::remove_all(ShotDir());
+    const char* self = std::getenv("BATON_MENU_TEST_BINARY");
+    std::string binary = self ? self : (fs::path(BATON_TEST_BINARY_DIR) / "tests/app/menu/test_menu_scene").string();
+    std::string cmd = "BATON_MENU_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
+                      binary + "' --gtest_filter=MenuScreenshot.InnerClickPathInAWindow";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* shot : {"first-car.png", "lobby.png", "garage.png"}) ExpectPaintedCar(shot);
+}
+
+}  // namespace
+}  // namespace baton
