@@ -36,21 +36,32 @@ int RunShell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HaveXvfb() { return RunShell("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() { return RunShell("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+/// `command` run on a private virtual display. Xvfb picks a free display number itself and
+/// writes it to a file (-displayfd), so suites running side by side never collide.
+std::string OnVirtualDisplay(const std::string& command, const fs::path& scratch)
+{
+    const std::string file = Quoted(scratch / "display");
+    return "Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >" + file + " 2>/dev/null & xvfb=$!; " +
+           "for i in $(seq 100); do [ -s " + file + " ] && break; sleep 0.1; done; " +
+           "DISPLAY=:$(cat " + file + ") LIBGL_ALWAYS_SOFTWARE=1 " + command + "; rc=$?; " +
+           "kill $xvfb; wait $xvfb 2>/dev/null; exit $rc";
+}
 
 TEST(GalleryScreenshot, WindowUnderXvfbIsCapturedAtItsSize)
 {
     if (!HaveXvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to open a window on";
     }
     engine::test::TempDir data;
     const fs::path artifacts = BinaryDir() / "artifacts";
     fs::create_directories(artifacts);
     const fs::path png = artifacts / "ui-gallery.png";
     fs::remove(png);
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' " + Quoted(Baton()) +
-                                " --scene ui-gallery --screenshot " + Quoted(png) +
-                                " --frames 20 --size 1280x720 --data-dir " + Quoted(data.Path());
+    const std::string game = Quoted(Baton()) + " --scene ui-gallery --screenshot " + Quoted(png) +
+                             " --frames 20 --size 1280x720 --data-dir " + Quoted(data.Path());
+    const std::string command = OnVirtualDisplay(game, data.Path());
     ASSERT_EQ(RunShell(command), 0) << command;
 
     int w = 0;
