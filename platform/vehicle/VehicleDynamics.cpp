@@ -187,7 +187,8 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     float vx = v.dot(c.f);
     float vy = v.dot(c.side);
 
-    float balance = s.isFront ? 2.0f * t.tireFrictionBalance : 2.0f * (1.0f - t.tireFrictionBalance);
+    float share = s.isFront ? t.tireFrictionBalance : 1.0f - t.tireFrictionBalance;
+    float balance = std::min(1.0f, 2.0f * share);
     float groundFriction = st.ground ? st.ground->getFriction() : 1.0f;
     float grip = st.load * t.tireFriction * balance * groundFriction;
 

@@ -6,8 +6,9 @@
 ///
 /// How the pieces fit (one physics step, per grounded wheel):
 ///   load N      = spring and damper of the wheel's suspension, plus the anti-roll bar;
-///   grip        = N x tireFriction x (front: 2 x tireFrictionBalance, rear: 2 x (1 - it))
-///                 x the ground's friction;
+///   grip        = N x tireFriction x the balance factor x the ground's friction, where the
+///                 factor is min(1, 2 x share) with share = tireFrictionBalance on the front
+///                 and 1 - tireFrictionBalance on the rear;
 ///   drive       = throttle x maxDriveForce x the wheel's share x (1 - (v / vmax)^(1 + forceCurveShape));
 ///   brake       = brake x maxBrakeForce x the wheel's share (opposing the wheel's rolling);
 ///   slip        = sigma_x = drive / driveForceToMaxSlip + brake / brakeForceToMaxSlip (a locked
@@ -64,7 +65,8 @@ struct VehicleTuning {
     float driveBalance = 0.5f;
     /// Share of the brake force on the front axle, 0..1.
     float brakeBalance = 0.6f;
-    /// Tyre friction split: 0.5 neutral, 1 puts all grip on the front, 0 all on the rear.
+    /// Tyre friction split: 0.5 neutral; above it the rear tyres lose grip in proportion
+    /// (at 1 they have none, as in a burnout), below it the front tyres do.
     float tireFrictionBalance = 0.5f;
     /// Share of the downforce on the front axle, 0..1.
     float aeroBalance = 0.5f;

@@ -1,6 +1,7 @@
 #pragma once
 // A flat (or tilted) test ground and a box car on it, for the driving scenarios.
 #include <cmath>
+#include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -16,14 +17,18 @@ struct CarOnGround {
     VehicleController* car = nullptr;
 
     /// Ground tilted by `slopeDegrees` about x (the car, facing +z, then points uphill).
-    explicit CarOnGround(float slopeDegrees = 0.0f, const VehicleTuning& tuning = {}) {
+    explicit CarOnGround(float slopeDegrees = 0.0f, const VehicleTuning& tuning = {})
+        : CarOnGround(slopeDegrees, [&](VehicleController& c) { c.SetTuning(tuning); }) {}
+
+    /// The same with the car set up by `configure` (a car configuration, say).
+    CarOnGround(float slopeDegrees, const std::function<void(VehicleController&)>& configure) {
         Scene& scene = world.Scene();
         GameObject& ground = BuildFlatGround(scene, "Ground", 400.0f, 6000.0f, 20.0f);
         float a = glm::radians(slopeDegrees);
         ground.GetTransform().SetRotation(glm::angleAxis(-a, glm::vec3(1, 0, 0)));
         car = &BuildBoxCar(scene, "Car", glm::vec3(0, 0.9f, 0));
         car->GetTransform().SetRotation(glm::angleAxis(-a, glm::vec3(1, 0, 0)));
-        car->SetTuning(tuning);
+        configure(*car);
         car->SaveBurnoutDefaults();
         world.RunFor(1.0);  // settle on the springs
     }

@@ -66,13 +66,13 @@ TEST(VehicleDriving, FullSteerAt15MetresPerSecondDrivesACircle) {
 TEST(VehicleDriving, BurnoutAtStandstillSpinsOnTheSpot) {
     CarOnGround ground;
     glm::vec3 start = ground.Position();
-    glm::vec3 forward = ground.car->GetTransform().Forward();
+    float yaw = 0.0f;  // radians turned about up, positive to the right
     for (int i = 0; i < 180; ++i) {
         ground.Drive(1.0f, 1.0f, 1.0f);  // both pedals and full steer, re-applied each step like an input source
         ground.world.RunFrames(1);
+        yaw += ground.Body().AngularVelocity().y / 60.0f;
     }
-    float turned = glm::degrees(std::acos(std::clamp(glm::dot(forward, ground.car->GetTransform().Forward()), -1.0f, 1.0f)));
-    EXPECT_GT(turned, 60.0f);
+    EXPECT_GT(yaw, glm::radians(90.0f));
     EXPECT_LT(glm::length(ground.Position() - start), 3.0f);
     EXPECT_LT(glm::length(ground.Body().Velocity()) * 3.6f, 10.0f);
 }
