@@ -3,8 +3,9 @@
 // log, kept-aside files). Chosen in this order: the folder given to SetDataDir
 // (the --data-dir option), else $BATON_DATA_DIR, else $XDG_DATA_HOME/baton,
 // else ~/.local/share/baton. The folder is created on first use; a failure to
-// create it is logged and the path is still returned (the caller's file
-// operations then fail and report). Thread-safe.
+// create it is logged once per folder (until it can be created) and the path is
+// still returned (the caller's file operations then fail and report).
+// Thread-safe.
 
 #include <filesystem>
 

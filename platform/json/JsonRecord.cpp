@@ -81,6 +81,35 @@ void AppendReal(std::string& out, Real value) {
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
+/// Largest exponent size that matters: far beyond any double, far below overflow of a sum.
+constexpr long long kExponentLimit = 1'000'000'000;
+
+/// The exponent part of a number token ("-400" of "1e-400"), clamped to +-kExponentLimit.
+long long DecimalExponent(std::string_view digits) {
+    bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    long long exponent = 0;
+    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    if (result.ec != std::errc() || exponent > kExponentLimit) exponent = kExponentLimit;
+    return negative ? -exponent : exponent;
+}
+
+/// Whether a number token (already checked against the grammar) is below 1 in magnitude. A
+/// token beyond the double range is then a value too small to hold, which reads as zero:
+/// any JSON number is accepted, and the nearest double of such a number is zero.
+bool BelowOne(std::string_view token) {
+    std::size_t e = token.find_first_of("eE");
+    std::string_view mantissa = token.substr(0, e);
+    std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    // Power of ten of the first significant digit: 0 for "5", 2 for "500", -3 for "0.005".
+    long long magnitude = first < point ? static_cast<long long>(point - first) - 1
+                                        : -static_cast<long long>(first - point);
+    if (e == std::string_view::npos) return magnitude < 0;
+    return magnitude + DecimalExponent(token.substr(e + 1)) < 0;
+}
+
 }  // namespace
 
 // --- TextOut ---
@@ -350,6 +379,7 @@ std::int64_t ParseInteger(std::string_view token, std::string_view key) {
 double ParseDouble(std::string_view token, std::string_view key) {
     double value = 0;
     auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ec == std::errc::result_out_of_range && BelowOne(token)) return token.front() == '-' ? -0.0 : 0.0;
     if (result.ec != std::errc()) ThrowType(key, "number in range", "number");
     return value;
 }

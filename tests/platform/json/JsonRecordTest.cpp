@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -155,6 +156,22 @@ TEST(JsonRecordTest, NumbersFollowTheFieldType) {
     EXPECT_EQ(read.ratio, 3.0f);
     EXPECT_DOUBLE_EQ(read.precise, -0.0025);
     EXPECT_EQ(read.wide, INT64_MIN);
+
+    // Numbers too small for a double are still JSON numbers: they read as (signed) zero rather
+    // than failing the whole record.
+    const std::pair<std::string, double> tiny[] = {
+        {R"({"precise":1e-400})", 0.0},
+        {R"({"precise":-12.5e-99999999999999999999})", -0.0},
+        {R"({"precise":0.)" + std::string(400, '0') + R"(1})", 0.0},
+        {R"({"precise":123e-500,"ratio":-0.5e-330})", 0.0},
+    };
+    for (const auto& [text, value] : tiny) {
+        Outer small;
+        small.precise = 7.0;
+        Read(text, small);
+        EXPECT_EQ(small.precise, value) << text;
+        EXPECT_EQ(std::signbit(small.precise), std::signbit(value)) << text;
+    }
 }
 
 TEST(JsonRecordTest, FloatsAreWrittenShortAndAlwaysAsFloats) {
