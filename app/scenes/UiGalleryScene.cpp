@@ -34,19 +34,23 @@ class GalleryTabs : public engine::Component {
 public:
     void Add(ui::Button& tab, ui::Widget& page)
     {
+        tabs.push_back(&tab);
         pages.push_back(&page);
         const std::size_t index = pages.size() - 1;
         subscriptions.push_back(tab.OnClick.Subscribe([this, index] { Show(index); }));
     }
 
+    /// Shows page `index` and marks its tab.
     void Show(std::size_t index)
     {
         for (std::size_t i = 0; i < pages.size(); ++i) {
             pages[i]->SetActive(i == index);
+            tabs[i]->SetColor(i == index ? ui::style::kAccent : ui::style::kPanelLight);
         }
     }
 
 private:
+    std::vector<ui::Button*> tabs;
     std::vector<ui::Widget*> pages;
     std::vector<engine::Subscription> subscriptions;
 };
@@ -64,7 +68,6 @@ void AddPage(Gallery& g, std::string name, const std::function<void(ui::Widget&)
     page.Stretch();
     ui::Button& tab = ui::CreateButton(g.tabBar, name, name);
     tab.SetSize(kTabSize);
-    tab.SetColor(ui::style::kPanelLight);
     build(page);
     g.tabs.Add(tab, page);
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiStyle.h"
 
+#include <glm/geometric.hpp>
+
 namespace engine::ui {
 
 Button::Button()
@@ -61,7 +63,9 @@ Color Button::DrawColor() const
 {
     Color c = GetColor();
     if (!interactable) {
-        c.a *= style::kDisabledAlpha;
+        // Greyed out: mostly the colour's own brightness, and fainter.
+        const float grey = glm::dot(glm::vec3(c), glm::vec3(0.3f, 0.59f, 0.11f));
+        c = Color(glm::mix(glm::vec3(c), glm::vec3(grey), 0.8f), c.a * style::kDisabledAlpha);
     } else if (held) {
         c = Color(glm::vec3(c) * style::kPressedShade, c.a);
     }

@@ -70,8 +70,10 @@ bool UiDriver::PressAt(std::string_view path, glm::vec2& centre)
     centre = w->ScreenRect().Center();
     Widget* top = system.HitTest(centre);
     const bool onIt = top && top->IsWithin(*w);
-    if (!onIt) {
-        log::Warn("UI: widget \"{}\" is covered by \"{}\"", path, top ? top->Path() : std::string("nothing"));
+    if (!onIt && top) {
+        log::Warn("UI: widget \"{}\" is covered by \"{}\"", path, top->Path());
+    } else if (!onIt) {
+        log::Warn("UI: widget \"{}\" cannot be reached at its centre (clipped or off screen)", path);
     } else if (!w->AcceptsInput()) {
         log::Warn("UI: widget \"{}\" is not interactable", path);
     }
