@@ -66,10 +66,7 @@ void PhysicsCollider::Register() {
         return;
     }
     shape_ = CreateShape(GetTransform().LossyScale(), false);
-    if (!shape_) {
-        log::Error("Collider on {} has no usable shape", GetGameObject().Name());
-        return;
-    }
+    if (!shape_) return;  // no shape yet (a mesh collider before SetMesh): joins when one is set
     object_ = std::make_unique<btCollisionObject>();
     object_->setCollisionShape(shape_.get());
     object_->setFriction(friction_);

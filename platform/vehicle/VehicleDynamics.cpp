@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -33,6 +34,26 @@ float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
+// The first ground the wheel meets travelling `length` down from `start` (its centre
+// when the suspension is fully compressed, lifted by one radius); distance is the travel
+// of the wheel's centre. Ground steeper than about 84 degrees is not stood on.
+std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSetup& s, const glm::vec3& start,
+                                    const glm::vec3& up, float length, const CastFilter& filter) {
+    if (s.sphereCast) {
+        auto hit = world.SphereCast(start, s.radius, -up, length, filter);
+        if (!hit || glm::dot(hit->normal, up) < 0.1f) return std::nullopt;
+        return hit;
+    }
+    auto hit = world.Raycast(start, -up, length + s.radius / 0.1f, filter);
+    if (!hit) return std::nullopt;
+    float cosine = glm::dot(hit->normal, up);
+    if (cosine < 0.1f) return std::nullopt;
+    hit->distance -= s.radius / cosine;  // where a sphere on that plane would touch it
+    if (hit->distance > length) return std::nullopt;
+    hit->distance = std::max(hit->distance, 0.0f);
+    return hit;
+}
+
 void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const CastFilter& filter) {
     const WheelSetup& s = w.setup;
     WheelState& st = w.state;
@@ -40,8 +61,8 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
     float lift = s.radius;  // starts the sweep clear of the ground even when fully compressed
     float length = s.suspensionDistance + lift;
     btVector3 start = mount + fr.up * lift;
-    auto hit = world.SphereCast(bt::ToGlm(start), s.radius, bt::ToGlm(-fr.up), length, filter);
-    if (!hit || glm::dot(hit->normal, bt::ToGlm(fr.up)) < 0.1f) {
+    auto hit = WheelCast(world, s, bt::ToGlm(start), bt::ToGlm(fr.up), length, filter);
+    if (!hit) {
         st.grounded = false;
         st.compression = 0.0f;
         st.load = 0.0f;

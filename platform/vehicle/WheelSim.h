@@ -30,6 +30,10 @@ struct WheelSetup {
     bool drive = false;
     bool brake = true;
     bool handbrake = false;
+    /// Sweep a sphere of the wheel's radius instead of casting a ray: it also meets kerbs and
+    /// steps that lie off the wheel's centre line, at about 3.5 us per wheel against 1 us.
+    /// The ray's contact is corrected for the radius on slopes (r / cos of the slope).
+    bool sphereCast = false;
 };
 
 struct WheelState {

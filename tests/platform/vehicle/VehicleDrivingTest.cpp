@@ -124,6 +124,16 @@ INSTANTIATE_TEST_SUITE_P(All, VehicleDriveTypes,
                                            DriveCase{DriveType::FWD, {true, true, false, false}},
                                            DriveCase{DriveType::RWD, {false, false, true, true}}));
 
+TEST(VehicleDriving, RayAndSphereWheelsStandTheCarAtTheSameHeight) {
+    CarOnGround rays;
+    CarOnGround spheres;
+    for (auto& w : spheres.car->Wheels()) w.collider->Sim().setup.sphereCast = true;
+    spheres.world.RunFor(1.0);
+    rays.world.RunFor(1.0);
+    EXPECT_NEAR(rays.Position().y, spheres.Position().y, 2e-3f);
+    EXPECT_TRUE(spheres.AccelerateTo(20.0f, 15.0));
+}
+
 TEST(VehicleDriving, ReverseIsLimitedToTheReverseTopSpeed) {
     VehicleTuning t;
     t.maxSpeedReverse = 8.0f;
