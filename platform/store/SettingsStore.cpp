@@ -205,7 +205,7 @@ bool SettingsStore::Put(std::string_view key, const Value& value) {
         sqlite3_bind_int64(put.Get(), 2, *integer);
     else
         sqlite3_bind_double(put.Get(), 2, std::get<double>(value));
-    return put.Step() == SQLITE_DONE;
+    return put.Step() == SQLITE_DONE && !inMemory_;
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Fetch(std::string_view key) const {
@@ -267,11 +267,11 @@ bool SettingsStore::DeleteKey(std::string_view key) {
     Statement del(db_, "DELETE FROM settings WHERE key = ?1");
     if (!del.Ok()) return false;
     del.BindText(1, key);
-    return del.Step() == SQLITE_DONE;
+    return del.Step() == SQLITE_DONE && !inMemory_;
 }
 
-bool SettingsStore::DeleteAll() { return Exec("DELETE FROM settings"); }
+bool SettingsStore::DeleteAll() { return Exec("DELETE FROM settings") && !inMemory_; }
 
-bool SettingsStore::Save() { return inMemory_ || Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+bool SettingsStore::Save() { return !inMemory_ && Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
 
 }  // namespace engine

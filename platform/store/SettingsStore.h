@@ -8,8 +8,10 @@
 ///
 /// A file that cannot be opened or is not a store is moved aside (renamed with a timestamp
 /// suffix, never deleted) with an error in the log and a fresh store is used in its place; if
-/// even that fails, the store runs in memory for the session, also logged. Failures of single
-/// operations are logged and reported through the results; nothing throws.
+/// even that fails, the store runs in memory for the session, also logged once. A store in
+/// memory keeps what is written for the session but reports every write as failed (false),
+/// since nothing reaches the disk. Failures of single operations are logged and reported
+/// through the results; nothing throws.
 ///
 /// Not thread-safe: the game uses it from the main thread only. Other processes (the tool)
 /// may use the same file; SQLite's locking serialises them.
@@ -48,7 +50,8 @@ public:
     bool InMemory() const { return inMemory_; }
 
     bool HasKey(std::string_view key) const;
-    /// Each returns true once the value is committed to disk, false (logged) when it is not.
+    /// Each returns true once the value is committed to disk, false when it is not (logged,
+    /// except in memory, where the opening said so once).
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, std::int64_t value);
     bool SetFloat(std::string_view key, double value);
@@ -56,10 +59,11 @@ public:
     std::optional<std::int64_t> GetInt(std::string_view key) const;
     /// Floats and integers both read as a float.
     std::optional<double> GetFloat(std::string_view key) const;
+    /// True once the removal is committed to disk, as for the writes above.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     /// Folds the write-ahead log into the main file. Writes are durable without it; this only
-    /// keeps the file self-contained (before copying it, for instance).
+    /// keeps the file self-contained (before copying it, for instance). False in memory.
     bool Save();
 
 private:

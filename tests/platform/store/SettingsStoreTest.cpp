@@ -142,8 +142,14 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemoryWithALogLine) {
     SettingsStore store(dir.Path() / "no" / "such" / "folder" / "settings.sqlite");
     EXPECT_TRUE(store.InMemory());
     EXPECT_TRUE(log.Contains(log::Level::Error, "kept in memory"));
-    EXPECT_TRUE(store.SetString("k", "v"));
+    // The session keeps working on the values, but no write claims to be durable.
+    EXPECT_FALSE(store.SetString("k", "v"));
     EXPECT_EQ(store.GetString("k"), "v");
+    EXPECT_FALSE(store.SetInt("i", 1));
+    EXPECT_FALSE(store.DeleteKey("k"));
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_FALSE(store.DeleteAll());
+    EXPECT_FALSE(store.Save());
 }
 
 TEST_F(SettingsStoreTest, SharedStoreFollowsTheDataDirectory) {
