@@ -14,57 +14,40 @@ IVehicle* CarVehicle::VehicleOf(engine::GameObject& object) {
 
 engine::VehicleController* CarVehicle::Controller() const { return GetComponent<engine::VehicleController>(); }
 
-#define BATON_CAR_INPUT(Name)                                             \
-    float CarVehicle::Name() const {                                      \
-        auto* c = Controller();                                           \
-        return c ? c->Name() : 0.0f;                                      \
-    }                                                                     \
-    void CarVehicle::Set##Name(float value) {                             \
-        if (auto* c = Controller()) c->Set##Name(value);                  \
-    }
-BATON_CAR_INPUT(SteerInput)
-BATON_CAR_INPUT(ThrottleInput)
-BATON_CAR_INPUT(BrakeInput)
-BATON_CAR_INPUT(HandbrakeInput)
-#undef BATON_CAR_INPUT
+namespace {
+
+// Reads from the car's controller, or gives `fallback` when the car has none.
+template <class R, class F>
+R Read(const CarVehicle& car, R fallback, F read) {
+    engine::VehicleController* c = car.Controller();
+    return c ? read(*c) : fallback;
+}
+
+template <class F>
+void Write(const CarVehicle& car, F write) {
+    if (engine::VehicleController* c = car.Controller()) write(*c);
+}
+
+}  // namespace
+
+float CarVehicle::SteerInput() const { return Read(*this, 0.0f, [](auto& c) { return c.SteerInput(); }); }
+void CarVehicle::SetSteerInput(float v) { Write(*this, [v](auto& c) { c.SetSteerInput(v); }); }
+float CarVehicle::ThrottleInput() const { return Read(*this, 0.0f, [](auto& c) { return c.ThrottleInput(); }); }
+void CarVehicle::SetThrottleInput(float v) { Write(*this, [v](auto& c) { c.SetThrottleInput(v); }); }
+float CarVehicle::BrakeInput() const { return Read(*this, 0.0f, [](auto& c) { return c.BrakeInput(); }); }
+void CarVehicle::SetBrakeInput(float v) { Write(*this, [v](auto& c) { c.SetBrakeInput(v); }); }
+float CarVehicle::HandbrakeInput() const { return Read(*this, 0.0f, [](auto& c) { return c.HandbrakeInput(); }); }
+void CarVehicle::SetHandbrakeInput(float v) { Write(*this, [v](auto& c) { c.SetHandbrakeInput(v); }); }
+bool CarVehicle::Deactivated() const { return Read(*this, false, [](auto& c) { return c.Deactivated(); }); }
+void CarVehicle::SetDeactivated(bool v) { Write(*this, [v](auto& c) { c.SetDeactivated(v); }); }
+float CarVehicle::Speed() const { return Read(*this, 0.0f, [](auto& c) { return c.Speed(); }); }
+float CarVehicle::MaxSpeed() const { return Read(*this, 0.0f, [](auto& c) { return c.MaxSpeed(); }); }
+float CarVehicle::MaxRpm() const { return Read(*this, 0.0f, [](auto& c) { return c.MaxRpm(); }); }
+float CarVehicle::CurRpm() const { return Read(*this, 0.0f, [](auto& c) { return c.CurRpm(); }); }
+int CarVehicle::CurGear() const { return Read(*this, 0, [](auto& c) { return c.CurGear(); }); }
 
 engine::Rigidbody* CarVehicle::CachedRigidbody() const {
-    auto* c = Controller();
-    return c ? c->CachedRigidbody() : nullptr;
-}
-
-bool CarVehicle::Deactivated() const {
-    auto* c = Controller();
-    return c && c->Deactivated();
-}
-
-void CarVehicle::SetDeactivated(bool value) {
-    if (auto* c = Controller()) c->SetDeactivated(value);
-}
-
-float CarVehicle::Speed() const {
-    auto* c = Controller();
-    return c ? c->Speed() : 0.0f;
-}
-
-float CarVehicle::MaxSpeed() const {
-    auto* c = Controller();
-    return c ? c->MaxSpeed() : 0.0f;
-}
-
-float CarVehicle::MaxRpm() const {
-    auto* c = Controller();
-    return c ? c->MaxRpm() : 0.0f;
-}
-
-float CarVehicle::CurRpm() const {
-    auto* c = Controller();
-    return c ? c->CurRpm() : 0.0f;
-}
-
-int CarVehicle::CurGear() const {
-    auto* c = Controller();
-    return c ? c->CurGear() : 0;
+    return Read(*this, static_cast<engine::Rigidbody*>(nullptr), [](auto& c) { return c.CachedRigidbody(); });
 }
 
 }  // namespace baton
