@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/tool/CarModelGenerator.h"
+#include "app/tool/ModelRigging.h"
 #include "data/ContentCatalogues.h"
 #include "platform/assets/GltfWriter.h"
 #include "platform/assets/ModelAsset.h"
@@ -68,6 +69,10 @@ int Generate(const std::filesystem::path& content, const std::filesystem::path& 
     return failures == 0 ? 0 : 1;
 }
 
+void Check(int rc) {
+    if (rc != 0) throw CLI::RuntimeError(rc);
+}
+
 }  // namespace
 
 void AddModelCommands(CLI::App& app) {
@@ -78,8 +83,24 @@ void AddModelCommands(CLI::App& app) {
     auto out = std::make_shared<std::string>();
     gen->add_option("--content", *content, "Content folder holding the catalogues")->required();
     gen->add_option("--out", *out, "Folder the models are written to")->required();
-    gen->callback([content, out] {
-        if (int rc = Generate(*content, *out); rc != 0) throw CLI::RuntimeError(rc);
+    gen->callback([content, out] { Check(Generate(*content, *out)); });
+
+    auto* rig = models->add_subcommand("rig", "Rig a raw car model: wheel holders, colliders and wheels");
+    auto rigIn = std::make_shared<std::string>();
+    auto rigOut = std::make_shared<std::string>();
+    rig->add_option("--in", *rigIn, "Raw model with wAnchorFL, wAnchorRL and wheelRef nodes")->required();
+    rig->add_option("--out", *rigOut, "Rigged model file to write")->required();
+    rig->callback([rigIn, rigOut] { Check(RigModel(*rigIn, *rigOut)); });
+
+    auto* collect = models->add_subcommand("collect-wheels", "Copy each rigged car's wheel as a wheel set Wheel_<n>");
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto wheelsOut = std::make_shared<std::string>();
+    auto start = std::make_shared<int>(0);
+    collect->add_option("models", *files, "Rigged car models, in wheel-set order")->required();
+    collect->add_option("--out", *wheelsOut, "Folder the wheel sets are written to")->required();
+    collect->add_option("--start", *start, "First list position to collect");
+    collect->callback([files, wheelsOut, start] {
+        Check(CollectWheelSets(std::vector<std::filesystem::path>(files->begin(), files->end()), *wheelsOut, *start));
     });
 }
 

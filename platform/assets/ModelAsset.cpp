@@ -38,6 +38,38 @@ GameObject* ModelAsset::InstantiateNode(int index, Scene& scene, GameObject* par
     return obj;
 }
 
+namespace {
+
+int AddFrom(ModelAsset& out, const GameObject& obj) {
+    const Transform& t = obj.GetTransform();
+    ModelNode n;
+    n.name = obj.Name();
+    n.translation = t.LocalPosition();
+    n.rotation = t.LocalRotation();
+    n.scale = t.LocalScale();
+    if (auto* r = obj.GetComponent<MeshRenderer>(); r && r->GetMesh()) {
+        n.mesh = static_cast<int>(out.meshes.size());
+        out.meshes.push_back(std::const_pointer_cast<Mesh>(r->GetMesh()));
+        out.meshMaterials.push_back(r->SharedMaterials());
+    }
+    int index = static_cast<int>(out.nodes.size());
+    out.nodes.push_back(std::move(n));
+    for (const Transform* child : t.Children()) {
+        int c = AddFrom(out, child->GetGameObject());
+        out.nodes[index].children.push_back(c);
+    }
+    return index;
+}
+
+}  // namespace
+
+std::shared_ptr<ModelAsset> ModelAsset::FromObject(const GameObject& root) {
+    auto out = std::make_shared<ModelAsset>();
+    out->key = root.Name();
+    out->roots = {AddFrom(*out, root)};
+    return out;
+}
+
 GameObject* ModelAsset::Instantiate(Scene& scene, GameObject* parent) const {
     if (roots.size() == 1) {
         return InstantiateNode(roots.front(), scene, parent);

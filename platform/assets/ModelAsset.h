@@ -48,6 +48,10 @@ public:
     GameObject* Instantiate(Scene& scene, GameObject* parent) const;
     /// Copies one node and its subtree; returns null for a bad index.
     GameObject* InstantiateNode(int node, Scene& scene, GameObject* parent) const;
+
+    /// The reverse of Instantiate: a template of `root` and its subtree (names,
+    /// local poses, MeshRenderer meshes and materials; inactive objects too).
+    static std::shared_ptr<ModelAsset> FromObject(const GameObject& root);
 };
 
 }  // namespace engine
