@@ -173,11 +173,18 @@ void BuildLobby(ui::Canvas& canvas, MenuWindows& out) {
     out.lobby = &w;
 }
 
+// A car-list window with a back button and the garage's entries.
+template <typename W>
+W& GarageListWindow(ui::Canvas& canvas, const ContentCatalogues& c, const char* name, bool withActions, ui::Widget*& panel) {
+    auto& w = MakeWindow<W>(canvas, name, panel);
+    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
+    CarList(*panel, c, w, CarSelectButton::IconType::Garage, withActions);
+    return w;
+}
+
 void BuildGarage(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
     ui::Widget* panel = nullptr;
-    auto& w = MakeWindow<GarageWindow>(canvas, "Garage", panel);
-    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
-    CarList(*panel, c, w, CarSelectButton::IconType::Garage, true);
+    auto& w = GarageListWindow<GarageWindow>(canvas, c, "Garage", true, panel);
     w.nameConfigSo = &c.nameConfigSo;
     w.carCostsSo = &c.carCostsSo;
     w.displayModules.resize(3);
@@ -202,9 +209,7 @@ void BuildGarage(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& ou
 
 void BuildPicker(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
     ui::Widget* panel = nullptr;
-    auto& w = MakeWindow<GarageCarSelectWindow>(canvas, "GaragePicker", panel);
-    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
-    CarList(*panel, c, w, CarSelectButton::IconType::Garage, false);
+    auto& w = GarageListWindow<GarageCarSelectWindow>(canvas, c, "GaragePicker", false, panel);
     w.selectButton = &Btn(*panel, "Select", "Put in place", {0, -40}, {300, 72}, {0.5f, 1});
     out.picker = &w;
     out.garage->selectWindow = &w;

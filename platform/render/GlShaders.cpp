@@ -158,20 +158,26 @@ void main() {
 }
 )";
 
+// Reads the compile or link status of a shader or program; on failure logs
+// the driver's message and deletes the object.
+bool Succeeded(GLuint obj, bool program) {
+    GLint ok = 0;
+    program ? glGetProgramiv(obj, GL_LINK_STATUS, &ok) : glGetShaderiv(obj, GL_COMPILE_STATUS, &ok);
+    if (ok) {
+        return true;
+    }
+    char msg[1024] = {};
+    program ? glGetProgramInfoLog(obj, sizeof msg, nullptr, msg) : glGetShaderInfoLog(obj, sizeof msg, nullptr, msg);
+    log::Error("Shader {} failed: {}", program ? "link" : "compile", msg);
+    program ? glDeleteProgram(obj) : glDeleteShader(obj);
+    return false;
+}
+
 GLuint Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char msg[1024] = {};
-        glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
-        log::Error("Shader compile failed: {}", msg);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return Succeeded(s, false) ? s : 0;
 }
 
 GLuint Link(const char* vs, const char* fs) {
@@ -187,16 +193,7 @@ GLuint Link(const char* vs, const char* fs) {
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char msg[1024] = {};
-        glGetProgramInfoLog(p, sizeof msg, nullptr, msg);
-        log::Error("Shader link failed: {}", msg);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Succeeded(p, true) ? p : 0;
 }
 
 GLint U(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
