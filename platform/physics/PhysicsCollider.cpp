@@ -60,7 +60,7 @@ void PhysicsCollider::Rebuild() {
 void PhysicsCollider::Register() {
     if (registered_ || !GetScene()) return;
     registered_ = true;
-    attached_ = GetGameObject().GetComponentInParent<Rigidbody>();
+    attached_ = GetGameObject().GetComponentInParent<Rigidbody>();  // nearest body above, if any
     if (attached_ && !isTrigger_) {
         attached_->MarkShapeDirty();
         return;
@@ -81,8 +81,8 @@ void PhysicsCollider::Register() {
 void PhysicsCollider::Unregister() {
     if (!registered_) return;
     registered_ = false;
-    if (attached_ && attached_->Alive() && !isTrigger_) attached_->MarkShapeDirty();
-    attached_ = nullptr;
+    if (attached_ && !isTrigger_) attached_->MarkShapeDirty();
+    attached_.Reset();
     if (object_ && world_) world_->Remove(*object_);
     object_.reset();
     shape_.reset();

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Collider.h"
+#include "platform/core/Handle.h"
 #include "platform/physics/PhysicsOwner.h"
 
 class btCollisionObject;
@@ -42,14 +43,14 @@ public:
     virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, bool forDynamicBody) const = 0;
 
     /// The body this collider is a part of, or nullptr.
-    Rigidbody* AttachedRigidbody() const { return attached_; }
+    Rigidbody* AttachedRigidbody() const { return attached_.Get(); }
     /// What contacts and ignore rules see: the attached body, or this collider.
     PhysicsOwner& Owner();
 
     // PhysicsOwner (as a static or trigger object of its own)
     GameObject* OwnerObject() override { return &GetGameObject(); }
     Collider* ColliderOfPart(int) override { return this; }
-    Rigidbody* Body() override { return isTrigger_ ? attached_ : nullptr; }
+    Rigidbody* Body() override { return isTrigger_ ? attached_.Get() : nullptr; }
     bool IsTriggerVolume() const override { return isTrigger_; }
     int PhysicsLayer() const override;
     void SyncToPhysics() override;
@@ -72,7 +73,7 @@ private:
     glm::vec3 center_{0.0f};
     float friction_ = 1.0f;
     SurfaceKind surface_ = SurfaceKind::Hard;
-    Rigidbody* attached_ = nullptr;
+    Handle<Rigidbody> attached_;
     bool registered_ = false;
     int lastLayer_ = -1;
     std::shared_ptr<PhysicsWorld> world_;

@@ -186,14 +186,15 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 }
 
 Collider* Rigidbody::ColliderOfPart(int part) {
-    if (part >= 0 && part < static_cast<int>(partColliders_.size())) return partColliders_[part];
-    return partColliders_.empty() ? nullptr : partColliders_.front();
+    if (part >= 0 && part < static_cast<int>(partColliders_.size())) return partColliders_[part].Get();
+    return partColliders_.empty() ? nullptr : partColliders_.front().Get();
 }
 
 int Rigidbody::PhysicsLayer() const { return GetGameObject().Layer(); }
 
 SurfaceKind Rigidbody::Surface() const {
-    return partColliders_.empty() ? SurfaceKind::Hard : partColliders_.front()->Surface();
+    const PhysicsCollider* first = partColliders_.empty() ? nullptr : partColliders_.front().Get();
+    return first ? first->Surface() : SurfaceKind::Hard;
 }
 
 void Rigidbody::Awake() {
@@ -250,7 +251,7 @@ void Rigidbody::RebuildShape() {
     body_->setCollisionShape(single ? compound_->getChildShape(0) : compound_.get());
     UpdateMassProperties();
     if (partColliders_.empty()) return;
-    float friction = partColliders_.front()->Friction();
+    float friction = partColliders_.front()->Friction();  // alive: just collected
     body_->setFriction(friction);
     btVector3 lo, hi;
     compound_->getAabb(btTransform::getIdentity(), lo, hi);

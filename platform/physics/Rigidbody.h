@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/physics/PhysicsOwner.h"
 
 class btCompoundShape;
@@ -115,7 +116,7 @@ private:
     std::shared_ptr<PhysicsWorld> world_;
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<std::unique_ptr<btCollisionShape>> parts_;
-    std::vector<PhysicsCollider*> partColliders_;
+    std::vector<Handle<PhysicsCollider>> partColliders_;  // null once a part's collider is gone
     std::unique_ptr<btRigidBody> body_;
 };
 

@@ -114,11 +114,12 @@ void VehicleController::SetBurnoutMode(bool isOn) {
 }
 
 void VehicleController::Awake() {
-    body_ = GetComponent<Rigidbody>();
-    if (!body_) {
-        body_ = GetGameObject().AddComponent<Rigidbody>();
-        body_->SetMass(1200.0f);
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body) {
+        body = GetGameObject().AddComponent<Rigidbody>();
+        body->SetMass(1200.0f);
     }
+    body_ = body;
 }
 
 void VehicleController::OnEnable() {
@@ -174,7 +175,7 @@ void VehicleController::PrepareWheels() {
 }
 
 void VehicleController::PhysicsStep(float dt) {
-    if (!body_ || !body_->Alive() || !body_->Bullet() || body_->IsKinematic()) return;
+    if (!body_ || !body_->Bullet() || body_->IsKinematic()) return;
     BurnoutTrigger();
     PrepareWheels();
     float steer = std::clamp(std::isfinite(steerInput_) ? steerInput_ : 0.0f, -1.0f, 1.0f);

@@ -63,7 +63,7 @@ public:
     void SetDeactivated(bool v) { deactivated_ = v; }
 
     // --- Read-outs ---
-    Rigidbody* CachedRigidbody() const { return body_; }
+    Rigidbody* CachedRigidbody() const { return body_.Get(); }
     /// Signed speed along the car's forward axis relative to what it stands on, m/s.
     float Speed() const;
     /// The forward top speed parameter, m/s.
@@ -113,7 +113,7 @@ private:
     float handbrakeInput_ = 0.0f;
     bool deactivated_ = false;
     float defaultTireFrictionBalance_ = 0.5f;
-    Rigidbody* body_ = nullptr;
+    Handle<Rigidbody> body_;
     mutable Handle<VehicleAudio> audio_;
     mutable bool audioSearched_ = false;
     std::shared_ptr<PhysicsWorld> world_;

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/Collider.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleTuning.h"
@@ -67,7 +68,7 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
         st.compression = 0.0f;
         st.load = 0.0f;
         st.ground = nullptr;
-        st.groundCollider = nullptr;
+        st.groundCollider.Reset();
         st.center = bt::ToGlm(mount - fr.up * s.suspensionDistance);
         return;
     }

@@ -53,7 +53,7 @@ bool WheelCollider::SetSuspensionSpring(const SuspensionSpring& spring) {
 std::optional<WheelHit> WheelCollider::GetGroundHit() const {
     const WheelState& st = sim_.state;
     if (!st.grounded) return std::nullopt;
-    return WheelHit{st.point, st.normal, st.groundCollider, st.surface, st.load, st.forwardSlip, st.sidewaysSlip};
+    return WheelHit{st.point, st.normal, st.groundCollider.Get(), st.surface, st.load, st.forwardSlip, st.sidewaysSlip};
 }
 
 }  // namespace engine

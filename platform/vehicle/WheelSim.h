@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/Handle.h"
 #include "platform/physics/PhysicsOwner.h"
 
 class btCollisionObject;
@@ -42,7 +43,7 @@ struct WheelState {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec3 center{0.0f};        ///< wheel centre, world space
     const btCollisionObject* ground = nullptr;
-    Collider* groundCollider = nullptr;
+    Handle<Collider> groundCollider;  ///< reads null once that collider is gone
     SurfaceKind surface = SurfaceKind::Hard;
     float compression = 0.0f;      ///< m from full extension (above suspensionDistance: on the bump stop)
     float load = 0.0f;             ///< suspension force, N
