@@ -205,5 +205,17 @@ TEST_F(MainMenuTest, NameWindowAcceptsAnyNonEmptyNameAndDoesNotSave) {
     EXPECT_EQ(PlayerSave::Instance()->name, "Ann") << "kept for the next save";
 }
 
+TEST_F(MainMenuTest, LoadingSceneBringsUpTheMenuAndThenUnloadsItself) {
+    SceneContext context{std::filesystem::path(BATON_TEST_SOURCE_DIR) / "content", ""};
+    RegisterMenuScenes(world.Scenes(), context);
+    world.Scenes().LoadScene(std::string(kLoadingSceneName));
+    world.RunFrames(2);
+    EXPECT_TRUE(driver.IsVisible("Loading/Overlay/Bar"));
+    // About 2 s of bar and 1 s of fade with the defaults.
+    ASSERT_TRUE(world.RunUntil([&] { return world.Scenes().GetScene(kLoadingSceneName) == nullptr; }, 6.0));
+    EXPECT_NE(world.Scenes().GetScene(kMainMenuSceneName), nullptr);
+    EXPECT_TRUE(driver.IsVisible("Menu/FirstCar/Panel/Select"));
+}
+
 }  // namespace
 }  // namespace baton
