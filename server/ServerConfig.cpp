@@ -39,6 +39,7 @@ void AddOptions(CLI::App& app, ServerConfig& c)
     app.add_option("--rate", c.messagesPerSecond, "messages per second per connection")->check(CLI::Range(1, 100000));
     app.add_option("--burst", c.messageBurst, "messages allowed above the rate at once")->check(CLI::Range(1, 100000));
     app.add_option("--max-malformed", c.maxMalformed)->check(CLI::Range(1, 1000000));
+    app.add_option("--hello-timeout-ms", c.helloTimeoutMs)->check(CLI::Range(100, 600000));
     app.add_option("--metrics-port", c.metricsPort, "loopback HTTP port of the counters (0 = off)");
 }
 
@@ -67,6 +68,7 @@ bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string&
         ReadKey(json, "messagesPerSecond", c.messagesPerSecond);
         ReadKey(json, "messageBurst", c.messageBurst);
         ReadKey(json, "maxMalformed", c.maxMalformed);
+        ReadKey(json, "helloTimeoutMs", c.helloTimeoutMs);
         ReadKey(json, "metricsPort", c.metricsPort);
     } catch (const std::exception& e) {
         error = "bad config file " + path + ": " + e.what();

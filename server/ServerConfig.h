@@ -38,6 +38,8 @@ struct ServerConfig {
     /// Malformed messages (or rate-limit drops) after which a connection is closed.
     int maxMalformed = 10;
     int maxRateDrops = 500;
+    /// A connection that has not said hello within this long is closed, ms.
+    int helloTimeoutMs = 10000;
     /// Loopback port of the plain-text metrics page; 0 = off.
     uint16_t metricsPort = 0;
 };

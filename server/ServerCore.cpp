@@ -15,8 +15,6 @@ namespace {
 constexpr int64_t kLobbyListIntervalMs = 500;
 constexpr size_t kMaxListedRooms = 200;
 constexpr size_t kMaxGameVersionLength = 32;
-// A connection that has not said hello by then is closed.
-constexpr int64_t kHelloTimeoutMs = 5000;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -352,7 +350,7 @@ void ServerCore::CloseSilentConnections(int64_t nowMs)
     if (nowMs - lastSilenceCheckMs < 1000) return;
     lastSilenceCheckMs = nowMs;
     for (auto& [id, c] : connections)
-        if (!c.welcomed && nowMs - c.connectedAtMs > kHelloTimeoutMs) Refuse(id, c, "no hello");
+        if (!c.welcomed && nowMs - c.connectedAtMs > config.helloTimeoutMs) Refuse(id, c, "no hello");
 }
 
 void ServerCore::SendLobbyLists()

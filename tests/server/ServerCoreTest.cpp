@@ -37,7 +37,7 @@ TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformedAndSilentConnectionsAreC
     EXPECT_EQ(core->RoomCount(), 0);
     EXPECT_EQ(metrics.totals.malformed, 1u);
     const ConnId greeted = Connect();
-    Advance(4000);
+    Advance(config.helloTimeoutMs - 1000);
     EXPECT_FALSE(transport.closed.contains(id));
     Advance(2000);
     EXPECT_TRUE(transport.closed.contains(id));
