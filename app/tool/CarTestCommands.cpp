@@ -1,6 +1,5 @@
 #include "app/tool/CarTestCommands.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -23,7 +22,7 @@ void CheckLevel(const char* name, int level) {
         throw CLI::RuntimeError(std::string("upgrade level out of range 0..10: --") + name, 4);
 }
 
-void RunCarTest(const CarTestOptions& o) {
+void RunCarTest(const CarTestOptions& o, std::ostream& out) {
     for (auto [name, level] : {std::pair{"speed", o.speed}, {"acceleration", o.acceleration}, {"power", o.power},
                                {"handling", o.handling}, {"suspension", o.suspension}})
         CheckLevel(name, level);
@@ -40,12 +39,12 @@ void RunCarTest(const CarTestOptions& o) {
     car.powerUpgradeLevel = o.power;
     car.handlingUpgradeLevel = o.handling;
     car.suspensionUpgradeLevel = o.suspension;
-    std::cout << CarTestBench::Run(car).Report();
+    out << CarTestBench::Run(car).Report();
 }
 
 }  // namespace
 
-void AddCarTestCommands(CLI::App& app) {
+void AddCarTestCommands(CLI::App& app, std::ostream& out) {
     auto options = std::make_shared<CarTestOptions>();
     CLI::App* cmd = app.add_subcommand("car-test", "Drive a catalogue car on the flat test ground and print its figures");
     cmd->add_option("CAR_ID", options->carId, "Car id of the car catalogue")->required();
@@ -55,7 +54,7 @@ void AddCarTestCommands(CLI::App& app) {
     cmd->add_option("--handling", options->handling, "Handling upgrade level");
     cmd->add_option("--suspension", options->suspension, "Suspension upgrade level");
     cmd->add_option("--content", options->contentDir, "Content folder (default: BATON_CONTENT_DIR or ./content)");
-    cmd->callback([options] { RunCarTest(*options); });
+    cmd->callback([options, &out] { RunCarTest(*options, out); });
 }
 
 }  // namespace baton

@@ -5,10 +5,14 @@
 /// (top_speed_mps, t_0_100_kmh_s, brake_100_0_m, lateral_g_at_20mps).
 /// Failures throw CLI::RuntimeError: 2 when the catalogue does not load, 3 for an
 /// unknown car id, 4 for an upgrade level outside 0..10.
+#include <iostream>
+#include <ostream>
+
 #include <CLI/CLI.hpp>
 
 namespace baton {
 
-void AddCarTestCommands(CLI::App& app);
+/// The figures go to `out`.
+void AddCarTestCommands(CLI::App& app, std::ostream& out = std::cout);
 
 }  // namespace baton
