@@ -29,7 +29,7 @@
 ///
 /// Reading: keys absent from the text keep the record's current (fresh) values, unknown keys
 /// are ignored (whatever their value), a JSON null keeps the current value, and any number is
-/// accepted for a float field. Bad syntax, a value of the wrong JSON type, an integer out of
+/// accepted for a float field (one too small for a double reads as zero). Bad syntax, a value of the wrong JSON type, an integer out of
 /// the field's range or nesting deeper than kMaxDepth raises `JsonError`, naming the key where
 /// there is one. A record may define `void OnBeforeSerialize()` (called before it is written)
 /// and `void OnAfterDeserialize()` (called after it is read).
