@@ -215,15 +215,6 @@ double Percentile(std::vector<int32_t>& samples, double p)
     return samples[index] / 1000.0;
 }
 
-bool ParseServer(const std::string& text, Options& o)
-{
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) return false;
-    o.host = text.substr(0, colon);
-    o.port = uint16_t(std::stoi(text.substr(colon + 1)));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,10 +230,13 @@ int main(int argc, char** argv)
     app.add_option("--rate", o.rateHz, "stream messages per second per client")->check(CLI::Range(1, 1000));
     app.add_option("--server-pid", o.serverPid, "server process id, for server_cpu_pct");
     CLI11_PARSE(app, argc, argv);
-    if (!ParseServer(server, o)) {
+    NetClientSettings address;
+    if (!ParseServerAddress(server, address)) {
         std::fprintf(stderr, "--server must be HOST:PORT\n");
         return 2;
     }
+    o.host = address.host;
+    o.port = address.port;
     RaiseFileLimit();
 
     std::atomic<bool> measuring{false};

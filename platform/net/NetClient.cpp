@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace engine::net {
 
@@ -12,6 +13,19 @@ template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
+
+bool ParseServerAddress(std::string_view text, NetClientSettings& settings)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view digits = text.substr(colon + 1);
+    unsigned port = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc() || end != digits.data() + digits.size() || port == 0 || port > 65535) return false;
+    settings.host = std::string(text.substr(0, colon));
+    settings.port = static_cast<uint16_t>(port);
+    return true;
+}
 
 NetClient::~NetClient()
 {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::net {
@@ -34,6 +35,10 @@ struct NetClientSettings {
     /// Connection attempts and silent servers give up after this long, ms.
     uint32_t timeoutMs = 5000;
 };
+
+/// Reads "HOST:PORT" (as given by --server) into `settings`; false, leaving
+/// them unchanged, when the text is not a host and a port from 1 to 65535.
+bool ParseServerAddress(std::string_view text, NetClientSettings& settings);
 
 class NetClient {
 public:
