@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/ContactRouting.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -103,15 +102,6 @@ void PhysicsCollider::SyncToPhysics() {
         lastLayer_ = layer;
         world_->RefreshPairs(*object_);
     }
-}
-
-void PhysicsCollider::OnContactBegin(PhysicsOwner& other, Collider*, Collider* theirs,
-                                     const std::vector<ContactPointData>& points, const glm::vec3& relativeVelocity) {
-    RouteContactBegin(GetGameObject(), *this, other, theirs, points, relativeVelocity);
-}
-
-void PhysicsCollider::OnContactEnd(PhysicsOwner& other, Collider*, Collider* theirs) {
-    RouteContactEnd(GetGameObject(), *this, other, theirs);
 }
 
 }  // namespace engine

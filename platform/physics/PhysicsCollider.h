@@ -54,9 +54,6 @@ public:
     bool IsTriggerVolume() const override { return isTrigger_; }
     int PhysicsLayer() const override;
     void SyncToPhysics() override;
-    void OnContactBegin(PhysicsOwner& other, Collider* mine, Collider* theirs,
-                        const std::vector<ContactPointData>& points, const glm::vec3& relativeVelocity) override;
-    void OnContactEnd(PhysicsOwner& other, Collider* mine, Collider* theirs) override;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -46,11 +46,12 @@ public:
     /// Copies the simulated pose back onto the engine transform (dynamic bodies).
     virtual void SyncFromPhysics() {}
 
-    /// Contact (or trigger overlap) with `other` began / ended this step. `mine` and
-    /// `theirs` are the colliders involved (may be nullptr for an unknown part).
-    virtual void OnContactBegin(PhysicsOwner& other, Collider* mine, Collider* theirs,
-                                const std::vector<ContactPointData>& points, const glm::vec3& relativeVelocity) = 0;
-    virtual void OnContactEnd(PhysicsOwner& other, Collider* mine, Collider* theirs) = 0;
+    /// Contact (or trigger overlap) with `other` began / ended this step. `theirs` is the
+    /// other side's collider (nullptr for an unknown part). By default the callbacks go to
+    /// the components of OwnerObject() (see ContactRouting.h).
+    virtual void OnContactBegin(PhysicsOwner& other, Collider* theirs, const std::vector<ContactPointData>& points,
+                                const glm::vec3& relativeVelocity);
+    virtual void OnContactEnd(PhysicsOwner& other, Collider* theirs);
 
     static PhysicsOwner* Of(const btCollisionObject* object);
 };

@@ -47,10 +47,6 @@ bool IsTrigger(const btCollisionObject* o) {
 
 }  // namespace
 
-PhysicsOwner* PhysicsOwner::Of(const btCollisionObject* object) {
-    return object ? static_cast<PhysicsOwner*>(object->getUserPointer()) : nullptr;
-}
-
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -264,17 +260,17 @@ void PhysicsWorld::DispatchContacts() {
         PhysicsOwner* b = PhysicsOwner::Of(c.pair.second);
         Collider* ca = a->ColliderOfPart(c.part0);
         Collider* cb = b->ColliderOfPart(c.part1);
-        a->OnContactBegin(*b, ca, cb, c.points, c.relativeVelocity);
+        a->OnContactBegin(*b, cb, c.points, c.relativeVelocity);
         if (!alive(c.pair)) continue;
         for (auto& p : c.points) p.normal = -p.normal;
-        b->OnContactBegin(*a, cb, ca, c.points, -c.relativeVelocity);
+        b->OnContactBegin(*a, ca, c.points, -c.relativeVelocity);
     }
     for (auto& p : ended) {
         if (!alive(p)) continue;
         PhysicsOwner* a = PhysicsOwner::Of(p.first);
         PhysicsOwner* b = PhysicsOwner::Of(p.second);
-        a->OnContactEnd(*b, a->ColliderOfPart(-1), b->ColliderOfPart(-1));
-        if (alive(p)) b->OnContactEnd(*a, b->ColliderOfPart(-1), a->ColliderOfPart(-1));
+        a->OnContactEnd(*b, b->ColliderOfPart(-1));
+        if (alive(p)) b->OnContactEnd(*a, a->ColliderOfPart(-1));
     }
 }
 
@@ -309,6 +305,7 @@ PhysicsHit MakeHit(const btCollisionObject* o, const btVector3& point, const btV
 struct ClosestConvex : FilteredCallback<btCollisionWorld::ClosestConvexResultCallback> {
     using FilteredCallback::FilteredCallback;
     int part = -1;
+    const btCollisionObject* HitObject() const { return m_hitCollisionObject; }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
@@ -318,6 +315,7 @@ struct ClosestConvex : FilteredCallback<btCollisionWorld::ClosestConvexResultCal
 struct ClosestRay : FilteredCallback<btCollisionWorld::ClosestRayResultCallback> {
     using FilteredCallback::FilteredCallback;
     int part = -1;
+    const btCollisionObject* HitObject() const { return m_collisionObject; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -329,36 +327,40 @@ bool ValidCast(const glm::vec3& dir, float maxDistance) {
            std::isfinite(dir.z) && (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f);
 }
 
+// Runs `test` from `origin` along `direction` and turns its closest result into a hit.
+template <class Callback, class Test>
+std::optional<PhysicsHit> Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                               const CastFilter& filter, Test test) {
+    btVector3 from = bt::ToBt(origin);
+    btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
+    Callback cb(from, to);
+    cb.filter = &filter;
+    test(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return MakeHit(cb.HitObject(), cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * maxDistance,
+                   cb.part);
+}
+
 }  // namespace
 
 std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, const CastFilter& filter) const {
     if (std::isinf(maxDistance)) maxDistance = 1.0e6f;
     if (!ValidCast(direction, maxDistance)) return std::nullopt;
-    btVector3 from = bt::ToBt(origin);
-    btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
-    ClosestRay cb(from, to);
-    cb.filter = &filter;
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                   cb.m_closestHitFraction * maxDistance, cb.part);
+    return Cast<ClosestRay>(origin, direction, maxDistance, filter,
+                            [&](const btVector3& from, const btVector3& to, ClosestRay& cb) { world_->rayTest(from, to, cb); });
 }
 
 std::optional<PhysicsHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                    float maxDistance, const CastFilter& filter) const {
     if (!ValidCast(direction, maxDistance) || !(radius > 0.0f)) return std::nullopt;
     btSphereShape sphere(radius);
-    btVector3 from = bt::ToBt(origin);
-    btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
-    ClosestConvex cb(from, to);
-    cb.filter = &filter;
-    btTransform a(btQuaternion::getIdentity(), from);
-    btTransform b(btQuaternion::getIdentity(), to);
-    world_->convexSweepTest(&sphere, a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return MakeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                   cb.m_closestHitFraction * maxDistance, cb.part);
+    return Cast<ClosestConvex>(origin, direction, maxDistance, filter,
+                               [&](const btVector3& from, const btVector3& to, ClosestConvex& cb) {
+                                   btTransform a(btQuaternion::getIdentity(), from);
+                                   btTransform b(btQuaternion::getIdentity(), to);
+                                   world_->convexSweepTest(&sphere, a, b, cb);
+                               });
 }
 
 }  // namespace engine

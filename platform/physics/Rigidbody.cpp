@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/ContactRouting.h"
 #include "platform/physics/PhysicsCollider.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -302,15 +301,6 @@ void Rigidbody::SyncToPhysics() {
 void Rigidbody::SyncFromPhysics() {
     if (!body_) return;
     GetTransform().SetPositionAndRotation(Position(), Rotation());
-}
-
-void Rigidbody::OnContactBegin(PhysicsOwner& other, Collider*, Collider* theirs,
-                               const std::vector<ContactPointData>& points, const glm::vec3& relativeVelocity) {
-    RouteContactBegin(GetGameObject(), *this, other, theirs, points, relativeVelocity);
-}
-
-void Rigidbody::OnContactEnd(PhysicsOwner& other, Collider*, Collider* theirs) {
-    RouteContactEnd(GetGameObject(), *this, other, theirs);
 }
 
 }  // namespace engine

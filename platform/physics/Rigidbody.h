@@ -89,9 +89,6 @@ public:
     SurfaceKind Surface() const override;
     void SyncToPhysics() override;
     void SyncFromPhysics() override;
-    void OnContactBegin(PhysicsOwner& other, Collider* mine, Collider* theirs,
-                        const std::vector<ContactPointData>& points, const glm::vec3& relativeVelocity) override;
-    void OnContactEnd(PhysicsOwner& other, Collider* mine, Collider* theirs) override;
 
     void Awake() override;
     void OnEnable() override;

@@ -10,33 +10,27 @@ namespace {
 
 bool Finite(float v) { return std::isfinite(v); }
 
+// Stores `value` when it is finite and at least `min` (above it when `strict`); logs otherwise.
+bool SetChecked(float& field, float value, float min, bool strict, const char* what, const GameObject& owner) {
+    bool valid = Finite(value) && (strict ? value > min : value >= min);
+    if (!valid) {
+        log::Error("Wheel {} rejected on {}: {}", what, owner.Name(), value);
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 }  // namespace
 
 bool WheelCollider::SetRadius(float metres) {
-    if (!Finite(metres) || metres <= 0.0f) {
-        log::Error("Wheel radius rejected on {}: {}", GetGameObject().Name(), metres);
-        return false;
-    }
-    sim_.setup.radius = metres;
-    return true;
+    return SetChecked(sim_.setup.radius, metres, 0.0f, true, "radius", GetGameObject());
 }
 
-bool WheelCollider::SetMass(float kg) {
-    if (!Finite(kg) || kg <= 0.0f) {
-        log::Error("Wheel mass rejected on {}: {}", GetGameObject().Name(), kg);
-        return false;
-    }
-    sim_.setup.mass = kg;
-    return true;
-}
+bool WheelCollider::SetMass(float kg) { return SetChecked(sim_.setup.mass, kg, 0.0f, true, "mass", GetGameObject()); }
 
 bool WheelCollider::SetSuspensionDistance(float metres) {
-    if (!Finite(metres) || metres < 0.0f) {
-        log::Error("Wheel suspension distance rejected on {}: {}", GetGameObject().Name(), metres);
-        return false;
-    }
-    sim_.setup.suspensionDistance = metres;
-    return true;
+    return SetChecked(sim_.setup.suspensionDistance, metres, 0.0f, false, "suspension distance", GetGameObject());
 }
 
 bool WheelCollider::SetSuspensionSpring(const SuspensionSpring& spring) {
