@@ -100,6 +100,7 @@ ui::Widget& CarList(ui::Widget& panel, const ContentCatalogues& c, CarSelectWind
     content.SetRect({0, 0}, {330, 10});
     auto* layout = content.GetGameObject().AddComponent<ui::VerticalLayout>();
     layout->SetSpacing(10);
+    layout->SetControlCrossSize(false);  // entries keep their own width, so a selected one can grow
     layout->SetFitContent(true);
     w.content = &content;
     w.carConfigSo = &c.carConfigSo;
