@@ -8,6 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Scene.h"
+#include "platform/assets/ModelAsset.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -20,6 +23,7 @@
 #include "vehicles/FinishTrigger.h"
 #include "vehicles/FlagTrigger.h"
 #include "vehicles/IRaceCar.h"
+#include "vehicles/ModelCollision.h"
 #include "vehicles/PlacingHelper.h"
 #include "vehicles/PushZone.h"
 
@@ -229,6 +233,33 @@ TEST_F(TrackTest, ArrayPlacerLaysOutCopiesAndCountZeroMakesNone) {
     EXPECT_EQ(copies[1]->GetTransform().Parent(), &placer->GetTransform());
     // Copy 1: start's 90 degrees plus 90 more: facing -z.
     EXPECT_NEAR(copies[1]->GetTransform().Forward().z, -1.0f, 1e-4f);
+}
+
+TEST_F(TrackTest, ModelTrianglesBecomeAGroundThatBodiesRestOn) {
+    engine::ModelAsset model;
+    model.key = "ramp";
+    auto quad = std::make_shared<engine::Mesh>();
+    for (glm::vec3 p : {glm::vec3(-5, 0, -5), glm::vec3(-5, 0, 5), glm::vec3(5, 0, 5), glm::vec3(5, 0, -5)})
+        quad->vertices.push_back(engine::Vertex{p});
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    quad->Finish();
+    model.meshes.push_back(quad);
+    model.nodes.push_back(engine::ModelNode{"Root", glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1), -1, {1}});
+    model.nodes.push_back(engine::ModelNode{"Floor", glm::vec3(0, 2, 0), glm::quat(1, 0, 0, 0), glm::vec3(1), 0, {}});
+    model.roots = {0};
+    auto mesh = CollisionMeshOf(model);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->indices.size(), 6u);
+    EXPECT_FLOAT_EQ(mesh->vertices[0].y, 2.0f);  // the child node's offset is baked in
+    scene.CreateObject("Floor")->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
+    world.RunFrames(1);
+    auto hit = engine::PhysicsScene::WorldOf(scene).Raycast(glm::vec3(1, 10, 1), glm::vec3(0, -1, 0), 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 2.0f, 1e-4f);
+    engine::ModelAsset empty;
+    engine::LogCapture log;
+    EXPECT_FALSE(CollisionMeshOf(empty));
+    EXPECT_TRUE(log.Contains("has no collision triangles"));
 }
 
 }  // namespace
