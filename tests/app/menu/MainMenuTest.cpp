@@ -110,6 +110,22 @@ TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsH
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage")) << "the lobby is on the back stack";
 }
 
+TEST_F(MainMenuTest, DraggingTurnsTheCarOnDisplayAndTheCameraFollowsTheWindows) {
+    StoreProfile({Car(0)});
+    Enter();
+    engine::Transform& stand = world.Scene().Find("World/LobbyStand")->GetTransform();
+    engine::Transform& camera = world.Scene().Find("World/MenuCamera")->GetTransform();
+    world.RunFor(1.0);
+    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/LobbySpot")->GetTransform().Position()), 0.0f, 1e-3f);
+    const glm::quat before = stand.Rotation();
+    ASSERT_TRUE(driver.Drag("Menu/Turntable", {300, 0}));
+    world.RunFrames(1);
+    EXPECT_GT(std::abs(glm::angle(stand.Rotation() * glm::inverse(before))), 0.1f);
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
+    world.RunFor(1.0);
+    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/GarageSpot")->GetTransform().Position()), 0.0f, 1e-3f);
+}
+
 TEST_F(MainMenuTest, GarageEquipsOwnedCarsAndMarksTheEquippedOne) {
     StoreProfile({Car(0), Car(1)});
     Enter();
