@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "data/NameConfigSO.h"
 #include "data/PlayerSave.h"
 #include "menus/framework/WindowManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace baton {
 
@@ -34,6 +36,10 @@ void FirstCarSelectionWindow::Open() {
     } else if (auto list = FilteredConfigs(); !list.empty()) {
         SelectCar(list.front().id);
     }
+}
+
+void FirstCarSelectionWindow::OnSelect(const std::string& id) {
+    if (carNameText && nameConfigSo) carNameText->SetText(nameConfigSo->IdToName(id));
 }
 
 void FirstCarSelectionWindow::ChangeSelection(bool forward) {

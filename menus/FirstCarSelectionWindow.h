@@ -9,9 +9,12 @@
 
 namespace engine::ui {
 class Button;
-}
+class Label;
+}  // namespace engine::ui
 
 namespace baton {
+
+class NameConfigSO;
 
 class FirstCarSelectionWindow : public CarSelectWindow {
 public:
@@ -21,9 +24,13 @@ public:
     /// The cars offered (designer data); empty offers the whole catalogue.
     std::vector<std::string> positiveIDsFilter;
     int currentIndex = 0;
+    /// Shows the display name of the car on the stand; optional (with nameConfigSo).
+    engine::ui::Label* carNameText = nullptr;
+    const NameConfigSO* nameConfigSo = nullptr;
 
     void Init(WindowManager& wm, const WindowParams& paramsList) override;
     void Open() override;
+    void OnSelect(const std::string& id) override;
     /// Moves to the next or previous offered car, wrapping round (catalogue order).
     void ChangeSelection(bool forward);
     /// Gives the car to the player (once), equips it, saves, opens the lobby.

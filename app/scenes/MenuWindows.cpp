@@ -153,6 +153,9 @@ void BuildFirstCar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& 
     auto& w = MakeWindow<FirstCarSelectionWindow>(canvas, "FirstCar", panel);
     w.carConfigSo = &c.carConfigSo;
     Text(*panel, "Title", "Choose your first car", {0, 90}, {600, 56}, ui::style::kTitleFontSize).SetRect({0, 90}, {600, 56}, {0.5f, 0});
+    w.nameConfigSo = &c.nameConfigSo;
+    w.carNameText = &Text(*panel, "CarName", "", {0, -130}, {600, 50}, ui::style::kTitleFontSize * 0.8f);
+    w.carNameText->SetRect({0, -130}, {600, 50}, {0.5f, 1});
     w.previousButton = &Btn(*panel, "Previous", "<", {-260, -40}, {120, 72}, {0.5f, 1});
     w.selectButton = &Btn(*panel, "Select", "Take this car", {0, -40}, {300, 72}, {0.5f, 1});
     w.nextButton = &Btn(*panel, "Next", ">", {260, -40}, {120, 72}, {0.5f, 1});

@@ -85,7 +85,9 @@ TEST_F(MainMenuTest, NewPlayerGetsANameAndTheFirstCarWindowWithoutHistory) {
 
 TEST_F(MainMenuTest, PreviousFromTheFirstOfferedCarWrapsToTheThirdAndTakingItSaves) {
     Enter();
+    EXPECT_EQ(driver.Text("Menu/FirstCar/Panel/CarName"), catalogues.nameConfigSo.IdToName(Car(0)));
     ASSERT_TRUE(driver.Click("Menu/FirstCar/Panel/Previous"));
+    EXPECT_EQ(driver.Text("Menu/FirstCar/Panel/CarName"), catalogues.nameConfigSo.IdToName(Car(2)));
     ASSERT_TRUE(driver.Click("Menu/FirstCar/Panel/Select"));
     auto p = PlayerSave::Instance();
     ASSERT_EQ(p->cars.size(), 1u);
