@@ -224,7 +224,7 @@ void ServerCore::EnterRoom(ConnId id, Connection& c, Room& room, bool created)
 
 void ServerCore::OnLeaveRoom(ConnId id, Connection& c, const LeaveRoom& m, int64_t nowMs)
 {
-    if (!RoomOf(id, c, Op::JoinRoom)) return;
+    if (!RoomOf(id, c, Op::LeaveRoom)) return;
     LeaveCurrentRoom(c, m.becomeInactive, nowMs);
     transport.Send(id, Channel::Reliable, Encode(LeftRoom{}));
 }

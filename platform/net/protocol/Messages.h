@@ -33,7 +33,7 @@ enum class MsgKind : uint8_t {
 
 /// Operations that can fail with an OpFailed answer.
 enum class Op : uint8_t { CreateRoom = 1, JoinRoom, JoinRandom, SetRoomProps, SetPlayerProps, CloseRoom, Rpc,
-                          Instantiate, Destroy };
+                          Instantiate, Destroy, LeaveRoom };
 
 /// Error codes of OpFailed.
 enum class ErrorCode : int32_t {
