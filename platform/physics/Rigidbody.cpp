@@ -70,6 +70,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
     if (wasIn) world_->AddBody(*body_, *this), inWorld_ = true;
 }
 
+void Rigidbody::SetSweptSphereRadius(float metres) {
+    if (!std::isfinite(metres) || metres <= 0.0f) return;
+    sweptRadius_ = metres;
+    if (body_) body_->setCcdSweptSphereRadius(metres);
+}
+
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
     if (body_) ApplyFlags();
@@ -242,22 +248,49 @@ void Rigidbody::RebuildShape() {
         parts_.push_back(std::move(shape));
         partColliders_.push_back(c);
     }
-    // A single centred part is used directly: Bullet sweeps only convex shapes, so this
-    // keeps continuous collision for balls, crates and other one-shape bodies.
-    bool single = compound_->getNumChildShapes() == 1 && compound_->getChildTransform(0).getOrigin().fuzzyZero() &&
-                  std::abs(compound_->getChildTransform(0).getRotation().getW()) > 0.99999f &&
-                  compound_->getChildShape(0)->isConvex();
-    body_->setCollisionShape(single ? compound_->getChildShape(0) : compound_.get());
+    body_->setCollisionShape(SweepableShape());
     UpdateMassProperties();
     if (partColliders_.empty()) return;
     float friction = partColliders_.front()->Friction();  // alive: just collected
     body_->setFriction(friction);
     btVector3 lo, hi;
     compound_->getAabb(btTransform::getIdentity(), lo, hi);
-    float size = (hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : 0.0f;
-    body_->setCcdMotionThreshold(size * 0.25f);
-    body_->setCcdSweptSphereRadius(size * 0.2f);
+    btVector3 extent = hi - lo;
+    float size = extent[extent.minAxis()];
+    // Sweep only when a step moves the body more than half its thinnest side.
+    body_->setCcdMotionThreshold(size * 0.5f);
+    body_->setCcdSweptSphereRadius(sweptRadius_.value_or(size * 0.2f));
     if (inWorld_) world_->RefreshPairs(*body_);
+}
+
+// Bullet sweeps (continuous collision) only convex shapes, so a body of one part avoids
+// the compound: a centred convex part is used as it is, an offset box or hull becomes a
+// hull of its corners moved by the offset. Bodies of several parts stay compounds.
+btCollisionShape* Rigidbody::SweepableShape() {
+    offsetHull_.reset();
+    if (compound_->getNumChildShapes() != 1) return compound_.get();
+    btCollisionShape* child = compound_->getChildShape(0);
+    const btTransform& offset = compound_->getChildTransform(0);
+    bool centred = offset.getOrigin().fuzzyZero() && std::abs(offset.getRotation().getW()) > 0.99999f;
+    if (centred && child->isConvex()) return child;
+    auto* polyhedron = child->isPolyhedral() ? static_cast<btPolyhedralConvexShape*>(child) : nullptr;
+    if (!polyhedron) return compound_.get();
+    offsetHull_ = std::make_unique<btConvexHullShape>();
+    // A box's corners include its margin, a hull's points do not: shrink a box's corners
+    // by the margin the hull adds back, so the shape keeps its size.
+    auto* box = dynamic_cast<btBoxShape*>(child);
+    for (int i = 0; i < polyhedron->getNumVertices(); ++i) {
+        btVector3 v;
+        polyhedron->getVertex(i, v);
+        if (box) {
+            const btVector3& h = box->getHalfExtentsWithoutMargin();
+            v = btVector3(v.x() < 0 ? -h.x() : h.x(), v.y() < 0 ? -h.y() : h.y(), v.z() < 0 ? -h.z() : h.z());
+        }
+        offsetHull_->addPoint(offset * v, false);
+    }
+    offsetHull_->recalcLocalAabb();
+    offsetHull_->setMargin(polyhedron->getMargin());
+    return offsetHull_.get();
 }
 
 void Rigidbody::PlaceBodyFromTransform() {

@@ -20,6 +20,7 @@
 
 class btCompoundShape;
 class btCollisionShape;
+class btConvexHullShape;
 class btRigidBody;
 
 namespace engine {
@@ -75,6 +76,12 @@ public:
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
 
+    /// Radius of the sphere swept from the centre of mass for continuous collision, metres.
+    /// By default a fifth of the body's thinnest side, which suits free bodies; a car riding
+    /// with its centre of mass close to the road sets a small one, so the road below never
+    /// stops the sweep.
+    void SetSweptSphereRadius(float metres);
+
     /// Rebuilds the compound shape before the next step (a collider joined or left).
     void MarkShapeDirty() { shapeDirty_ = true; }
     /// The Bullet body (for the vehicle model); null before Awake.
@@ -97,6 +104,7 @@ public:
 
 private:
     void RebuildShape();
+    btCollisionShape* SweepableShape();
     void UpdateMassProperties();
     void PlaceBodyFromTransform();
     void ApplyFlags();
@@ -108,11 +116,13 @@ private:
     bool shapeDirty_ = true;
     bool inWorld_ = false;
     int lastLayer_ = -1;
+    std::optional<float> sweptRadius_;
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
     std::shared_ptr<PhysicsWorld> world_;
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<std::unique_ptr<btCollisionShape>> parts_;
+    std::unique_ptr<btConvexHullShape> offsetHull_;  // the one offset part as a sweepable hull
     std::vector<Handle<PhysicsCollider>> partColliders_;  // null once a part's collider is gone
     std::unique_ptr<btRigidBody> body_;
 };

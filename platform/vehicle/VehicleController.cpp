@@ -14,6 +14,13 @@
 #include "platform/vehicle/VehicleDynamics.h"
 
 namespace engine {
+namespace {
+
+// A car's centre of mass rides a few tens of centimetres above the road: its continuous
+// collision sweep must stay well clear of the road below.
+constexpr float kSweptSphereRadius = 0.05f;
+
+}  // namespace
 
 VehicleController::VehicleController() = default;
 
@@ -119,6 +126,7 @@ void VehicleController::Awake() {
         body = GetGameObject().AddComponent<Rigidbody>();
         body->SetMass(1200.0f);
     }
+    body->SetSweptSphereRadius(kSweptSphereRadius);
     body_ = body;
 }
 

@@ -169,6 +169,27 @@ TEST_F(PhysicsTest, FastBodiesNeitherTunnelThroughNorCatchOnMeshSeams) {
     EXPECT_GT(sledBody->Position().x, -5.0f);
 }
 
+TEST_F(PhysicsTest, AnOffCentreBoxBodyDoesNotTunnelThroughAThinWall) {
+    // A wall of two triangles (no thickness) and a car-like body: one box under a body
+    // whose centre of mass sits off the box's centre, thrown sideways at 120 m/s: 2 m a
+    // step against a body 1.8 m wide.
+    auto wall = std::make_shared<CollisionMesh>();
+    wall->vertices = {glm::vec3(0, -10, -10), glm::vec3(0, 10, -10), glm::vec3(0, 10, 10), glm::vec3(0, -10, 10)};
+    wall->indices = {0, 1, 2, 0, 2, 3};
+    scene.CreateObject("Wall")->AddComponent<MeshCollider>()->SetMesh(wall);
+    GameObject* car = scene.CreateObject("Car");
+    car->GetTransform().SetPosition(glm::vec3(-20, 0, 0));
+    auto* body = car->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    GameObject* hull = scene.CreateObject("Hull", car);
+    hull->GetTransform().SetLocalPosition(glm::vec3(0, 0.3f, 0));
+    hull->AddComponent<BoxCollider>()->SetSize(glm::vec3(1.8f, 0.6f, 4.2f));
+    body->SetCenterOfMass(glm::vec3(0, -0.1f, 0.2f));
+    body->SetVelocity(glm::vec3(120, 0, 0));
+    world.RunFor(1.0);
+    EXPECT_LT(body->Position().x, 0.0f);
+}
+
 TEST_F(PhysicsTest, BadValuesAreRejectedWithALogLineAndTheOldValuesStay) {
     LogCapture log;
     Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
