@@ -63,11 +63,11 @@ void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
     if (!body_) return;
-    bool wasIn = inWorld_;
-    if (wasIn) world_->Remove(*body_), inWorld_ = false;
+    // Bullet files bodies as static, kinematic or dynamic when they are added: re-add.
+    if (inWorld_) world_->Remove(*body_);
     ApplyFlags();
     UpdateMassProperties();
-    if (wasIn) world_->AddBody(*body_, *this), inWorld_ = true;
+    if (inWorld_) world_->AddBody(*body_, *this);
 }
 
 void Rigidbody::SetSweptSphereRadius(float metres) {
