@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/scenes/MainMenuScene.h"
 #include "data/CarSave.h"
@@ -22,23 +23,30 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/RenderTarget.h"
-#include "tests/support/TestWorld.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Loop.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_LobbyFrame(benchmark::State& state) {
-    engine::HeadlessGlContext context;
-    if (!context.IsValid()) {
+    engine::HeadlessGlContext gl;
+    if (!gl.IsValid()) {
         state.SkipWithError("no EGL context");
         return;
     }
-    engine::test::TestWorld world;
-    baton::ContentCatalogues catalogues;
-    fs::path content = fs::path(BATON_BENCH_SOURCE_DIR) / "content";
-    catalogues.Load(content);
+    fs::path data = fs::temp_directory_path() / "baton-bench-lobby";
+    fs::remove_all(data);
+    engine::SetDataDir(data);
+    engine::SceneManager scenes;
+    engine::Loop loop(scenes);
+    baton::SceneContext context{fs::path(BATON_BENCH_SOURCE_DIR) / "content", ""};
     baton::PlayerSave::LoadPlayer();
+    baton::ContentCatalogues catalogues;
+    catalogues.Load(context.contentDir);
     auto player = baton::PlayerSave::Instance();
     player->name = "Bench";
     baton::CarSave car;
@@ -46,8 +54,24 @@ void BM_LobbyFrame(benchmark::State& state) {
     player->cars.push_back(car);
     player->SetSelectedCarId(car.id);
     player->SavePlayer();
-    baton::BuildMainMenu(world.Scene(), catalogues, content);
-    world.RunFor(2.0);  // the car and its wheels load
+    baton::RegisterMenuScenes(scenes, context);
+    scenes.LoadScene(std::string(baton::kMainMenuSceneName));
+    // The models load on the store's worker in real time: step until the car and
+    // its wheels stand on the lobby stand.
+    auto ready = [&] {
+        engine::GameObject* stand = scenes.Find("World/LobbyStand");
+        engine::Transform* car = stand && stand->GetTransform().ChildCount() > 0 ? stand->GetTransform().GetChild(0) : nullptr;
+        engine::Transform* wheel = car ? car->Find("WheelHolder_FL") : nullptr;
+        return wheel && wheel->ChildCount() > 0;
+    };
+    for (int i = 0; i < 500 && !ready(); ++i) {
+        loop.RunFor(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ready()) {
+        state.SkipWithError("the lobby car did not load");
+        return;
+    }
     engine::GlRenderer renderer;
     engine::RenderTarget screen(1280, 720, 4);
     renderer.SetScreenTarget(&screen);
@@ -58,6 +82,7 @@ void BM_LobbyFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = static_cast<double>(renderer.LastFrame().drawCalls);
     baton::PlayerSave::ResetInstance();
+    fs::remove_all(data);
 }
 BENCHMARK(BM_LobbyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
