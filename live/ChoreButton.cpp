@@ -1,5 +1,7 @@
 #include "live/ChoreButton.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "data/DailyChoresSO.h"
@@ -19,7 +21,7 @@ bool ChoreButton::Init(DailyChoresSave& target, DailyChoresPopup& popup, const D
     choresPopup = &popup;
     dailyChoresSo = &so;
     const DailyChoresTypes kind = target.choreType;
-    choreConfig = so.Find(kind);
+    choreConfig = ConfigOf(so, target);
     GetGameObject().SetActive(choreConfig != nullptr);
     if (!choreConfig) {
         engine::log::Error("Daily chore of kind {} ({}) has no entry in the chores catalogue; its row is hidden",
@@ -37,6 +39,13 @@ bool ChoreButton::Init(DailyChoresSave& target, DailyChoresPopup& popup, const D
     }
     if (claimButton) claimButton->SetActive(complete && !target.isClaimed);
     return true;
+}
+
+const DailyChore* ChoreButton::ConfigOf(const DailyChoresSO& so, const DailyChoresSave& save) {
+    const auto same = std::find_if(so.chores.begin(), so.chores.end(), [&save](const DailyChore& c) {
+        return c.choreType == save.choreType && c.targetValue == save.targetValue;
+    });
+    return same != so.chores.end() ? &*same : so.Find(save.choreType);
 }
 
 void ChoreButton::OnClaimClick() {

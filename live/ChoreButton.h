@@ -42,7 +42,7 @@ public:
     DailyChoresSave* chore = nullptr;
     const DailyChoresSO* dailyChoresSo = nullptr;
     DailyChoresPopup* choresPopup = nullptr;
-    /// The catalogue entry of the chore's kind (first match).
+    /// The catalogue entry the chore was drawn from (see ConfigOf).
     const DailyChore* choreConfig = nullptr;
 
     /// Binds the row to `chore` and draws it. A kind without a catalogue entry cannot be shown:
@@ -51,6 +51,10 @@ public:
     /// Claims the bound chore through the popup.
     void OnClaimClick();
 
+    /// The catalogue entry a saved chore was drawn from: the first chore of its kind with the
+    /// same target (the catalogue may hold several chores of a kind, each with its own target,
+    /// text and prizes), else the first chore of its kind; nullptr when the kind has none.
+    static const DailyChore* ConfigOf(const DailyChoresSO& so, const DailyChoresSave& save);
     /// The description with every "[count]" replaced by "<b>value/target</b>", or by nothing
     /// when the target is 0 or less.
     static std::string Describe(const DailyChore& config, const DailyChoresSave& save);

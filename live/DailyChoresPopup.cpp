@@ -1,7 +1,7 @@
 #include "live/DailyChoresPopup.h"
 
-#include <algorithm>
-#include <tuple>
+#include <set>
+#include <vector>
 
 #include "data/DailyChoresSO.h"
 #include "data/PlayerSave.h"
@@ -16,9 +16,11 @@
 namespace baton {
 namespace {
 
-bool SameChore(const DailyChore& a, const DailyChore& b) {
-    return std::tie(a.choreType, a.description, a.xpPrize, a.bpPrize, a.mintsPrize, a.dpPrize, a.targetValue) ==
-           std::tie(b.choreType, b.description, b.xpPrize, b.bpPrize, b.mintsPrize, b.dpPrize, b.targetValue);
+/// Number of different chore kinds in `chores`.
+std::size_t KindCount(const std::vector<DailyChore>& chores) {
+    std::set<DailyChoresTypes> kinds;
+    for (const DailyChore& chore : chores) kinds.insert(chore.choreType);
+    return kinds.size();
 }
 
 }  // namespace
@@ -60,9 +62,13 @@ bool DailyChoresPopup::StartNewSet(std::vector<DailyChore>& available) {
     profile->dailyChoresContainer = DailyChoresSaveContainer();
     profile->dailyChoresContainer.SetDate(engine::Clock::UtcNowTicks());
     available = dailyChoresSo->chores;
+    const std::size_t kinds = KindCount(available);
     if (available.size() < static_cast<std::size_t>(kChoresPerDay)) {
         engine::log::Error("The chores catalogue holds {} chores but a day needs {}; the day gets {}", available.size(),
                            kChoresPerDay, available.size());
+    } else if (kinds < static_cast<std::size_t>(kChoresPerDay)) {
+        engine::log::Error("The chores catalogue holds chores of {} kinds but a day needs {} different ones; the day gets {}",
+                           kinds, kChoresPerDay, kinds);
     }
     return !available.empty();
 }
@@ -97,13 +103,12 @@ void DailyChoresPopup::GenerateTestChores() {
 
 void DailyChoresPopup::AddChore(std::vector<DailyChore>& availableChores, DailyChoresSaveContainer& container,
                                 const DailyChore& selectedChore) {
-    const auto it = std::find_if(availableChores.begin(), availableChores.end(),
-                                 [&](const DailyChore& c) { return SameChore(c, selectedChore); });
-    if (it != availableChores.end()) availableChores.erase(it);
+    const DailyChoresTypes kind = selectedChore.choreType;
     DailyChoresSave save;
     save.choreType = selectedChore.choreType;
     save.targetValue = selectedChore.targetValue;
     container.chores.push_back(save);
+    std::erase_if(availableChores, [kind](const DailyChore& c) { return c.choreType == kind; });
 }
 
 void DailyChoresPopup::UpdateButtons() {

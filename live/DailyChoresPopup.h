@@ -2,15 +2,20 @@
 /// DailyChoresPopup: the daily chores window of the menu (window id DailyChores).
 ///
 /// Every day the player gets a set of chores drawn from the chore catalogue and kept in the
-/// profile's dailyChoresContainer: the first catalogue chore plus three more drawn at random
-/// without repeats. Progress arrives through the static ChorePerformed (from anywhere in the
-/// game, also outside the menu); a completed chore is claimed once for its prizes.
+/// profile's dailyChoresContainer: the first catalogue chore plus three more drawn at random.
+/// A day holds at most one chore of each kind: progress is reported per kind and the race HUD
+/// follows one chore per kind, so a second chore of a kind would show as a twin row and lose the
+/// race progress past its sibling's target. The catalogue may hold several chores of a kind (of
+/// different targets); drawing one takes all of its kind out of the draw. Progress arrives
+/// through the static ChorePerformed (from anywhere in the game, also outside the menu); a
+/// completed chore is claimed once for its prizes.
 ///
 /// The set is renewed when the window is initialised on another UTC calendar date than the one
 /// the set was generated on (the whole date counts, so a fresh profile on 1 January and a player
-/// back on the same day a year later both get a new set). Rows (ChoreButton) and the catalogue are scene data; the profile is
-/// PlayerSave::Instance(). A catalogue with fewer than four chores, or fewer rows than chores,
-/// is logged and the day gets what fits.
+/// back on the same day a year later both get a new set). Rows (ChoreButton) and the catalogue
+/// are scene data; the profile is PlayerSave::Instance(). A catalogue with fewer than four
+/// chores or fewer than four kinds, or fewer rows than chores, is logged and the day gets what
+/// fits.
 #include <functional>
 #include <vector>
 
@@ -61,12 +66,14 @@ public:
     /// The base Init; wires the buttons, renews the set on a new day, draws the rows and listens
     /// to EOnChorePerformed.
     void Init(WindowManager& wm, const WindowParams& paramsList) override;
-    /// A fresh set dated now: the first catalogue chore and three random others; saved.
+    /// A fresh set dated now: the first catalogue chore and three random others of other kinds;
+    /// saved.
     void GenerateChores();
     /// A developer set: the first catalogue chore, then the first chores of kinds CollectFlags,
     /// Drift and TotalAirborne; rows redrawn and saved.
     void GenerateTestChores();
-    /// Moves `selectedChore` out of `availableChores` and appends a fresh save of it.
+    /// Appends a fresh save of `selectedChore` and takes every chore of its kind out of
+    /// `availableChores`.
     static void AddChore(std::vector<DailyChore>& availableChores, DailyChoresSaveContainer& container,
                          const DailyChore& selectedChore);
     /// Binds row k to chore k of today's set.

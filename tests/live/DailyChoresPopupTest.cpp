@@ -38,6 +38,44 @@ TEST_F(DailyChoresPopupTest, FirstStartOfTheDayDrawsFourDistinctChoresStartingWi
     EXPECT_EQ(driver.Text("Root/ChoresDemo/DailyChores/Panel/Rows/Chore0/Name"), "Login");
 }
 
+TEST_F(DailyChoresPopupTest, SeveralChoresOfAKindStillGiveADayOfFourKinds) {
+    catalogue.chores.push_back(Chore(DailyChoresTypes::Login, "Come back [count] times", 3, 30));
+    catalogue.chores.push_back(Chore(DailyChoresTypes::CollectFlags, "Collect [count] flags", 15, 80));
+    catalogue.chores.push_back(Chore(DailyChoresTypes::Drift, "Drift [count] points", 300, 0, 900));
+    LoadProfile();
+    Build();
+    auto& popup = *driver.Find("Root/ChoresDemo/DailyChores")->GetGameObject().GetComponent<DailyChoresPopup>();
+    for (int day = 0; day < 40; ++day) {
+        popup.GenerateChores();
+        std::set<DailyChoresTypes> kinds;
+        for (const auto& chore : Today()) kinds.insert(chore.choreType);
+        ASSERT_EQ(kinds.size(), 4u) << "day " << day;
+        EXPECT_EQ(Today()[0].targetValue, 1);  // the first catalogue chore, never its sibling
+    }
+}
+
+TEST_F(DailyChoresPopupTest, RowShowsAndPaysTheChoreOfItsKindThatWasDrawn) {
+    catalogue.chores.push_back(Chore(DailyChoresTypes::CollectFlags, "Collect [count] flags now", 15, 80, 0, 3));
+    PlayerSave& profile = LoadProfile();
+    Build();
+    auto& popup = *driver.Find("Root/ChoresDemo/DailyChores")->GetGameObject().GetComponent<DailyChoresPopup>();
+    DailyChoresSave harder;
+    harder.choreType = DailyChoresTypes::CollectFlags;
+    harder.targetValue = 15;
+    Today()[1] = harder;
+    popup.UpdateButtons();
+    const std::string row = "Root/ChoresDemo/DailyChores/Panel/Rows/Chore1";
+    EXPECT_EQ(driver.Text(row + "/Description"), "Collect <b>0/15</b> flags now");
+    EXPECT_EQ(driver.Text(row + "/Xp/Count"), "80");
+    EXPECT_FALSE(driver.IsVisible(row + "/Dp"));
+
+    DailyChoresPopup::ChorePerformed(DailyChoresTypes::CollectFlags, 15);
+    ASSERT_TRUE(driver.Click(row + "/Claim"));
+    EXPECT_EQ(profile.TotalXp(), 80);
+    EXPECT_EQ(profile.Mints(), 3);
+    EXPECT_EQ(profile.HardMoney(), 0);  // not the 5 DP of the first flags chore
+}
+
 TEST_F(DailyChoresPopupTest, SameDayKeepsTheSetAndCountsEveryLoginAndANewDayRenewsIt) {
     LoadProfile();
     Build();
@@ -136,6 +174,17 @@ TEST_F(DailyChoresPopupTest, ShortCatalogueFillsWhatItCanAndHidesTheOtherRows) {
     world.AdvanceUtc(24 * 3600.0);
     Build();
     EXPECT_TRUE(Today().empty());
+}
+
+TEST_F(DailyChoresPopupTest, CatalogueOfTooFewKindsFillsWhatItCan) {
+    catalogue.chores = {Chore(DailyChoresTypes::Login, "Start", 1), Chore(DailyChoresTypes::Drift, "Drift [count]", 10),
+                        Chore(DailyChoresTypes::Drift, "Drift [count]", 20), Chore(DailyChoresTypes::Drift, "Drift [count]", 30),
+                        Chore(DailyChoresTypes::CollectFlags, "Flags [count]", 5)};
+    LoadProfile();
+    Build();
+    EXPECT_TRUE(log.Contains("The chores catalogue holds chores of 3 kinds but a day needs 4 different ones"));
+    EXPECT_EQ(Today().size(), 3u);
+    EXPECT_FALSE(driver.IsVisible("Root/ChoresDemo/DailyChores/Panel/Rows/Chore3"));
 }
 
 TEST_F(DailyChoresPopupTest, KindMissingFromTheCatalogueIsLoggedAndItsRowHidden) {
