@@ -5,14 +5,16 @@
 #include <exception>
 #include <iostream>
 
+#include "app/tool/CarTestCommands.h"
 #include "app/tool/CatalogueCommands.h"
 #include "app/tool/ModelCommands.h"
 #include "app/tool/ProfileCommands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"baton-tool: catalogue authoring, model generation and profile support for Baton"};
+    CLI::App app{"baton-tool: catalogue authoring, car tests, model generation and profile support for Baton"};
     app.require_subcommand(1);
     baton::AddCatalogueCommands(app);
+    baton::AddCarTestCommands(app);
     baton::AddModelCommands(app);
     baton::AddProfileCommands(app);
     try {
