@@ -165,6 +165,11 @@ SettingsWindow& BuildSettingsWindow(ui::Widget& parent) {
 WindowManager& BuildSettingsDemo(ui::Widget& parent) {
     ui::Widget& holder = CreateArea(parent, "SettingsDemo");
     auto& manager = *holder.GetGameObject().AddComponent<WindowManager>();
+    // The lobby's settings button: Back closes the window (nothing is behind it here), this
+    // brings it back.
+    ui::Button& open = ui::CreateButton(holder, "Open", "Settings");
+    open.SetRect({16.0f, -16.0f}, {160.0f, ui::style::kTouchTarget}, {0.0f, 1.0f});
+    open.OnClick.Subscribe([&manager] { manager.Open(WindowID::Settings, false); }).Release();
     manager.Register(WindowID::Settings, BuildSettingsWindow(holder));
     manager.Init({});
     manager.Open(WindowID::Settings, true);

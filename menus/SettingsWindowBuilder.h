@@ -20,7 +20,8 @@ class SettingsWindow;
 SettingsWindow& BuildSettingsWindow(engine::ui::Widget& parent);
 
 /// For the widget gallery: a manager object under `parent` holding a settings window, initialised
-/// and opened on the audio tab. Needs a loaded profile.
+/// and opened on the audio tab, and a button "SettingsDemo/Open" that opens it again after Back
+/// has closed it. Needs a loaded profile.
 WindowManager& BuildSettingsDemo(engine::ui::Widget& parent);
 
 }  // namespace baton

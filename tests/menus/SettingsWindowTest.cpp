@@ -83,5 +83,12 @@ TEST_F(SettingsWindowTest, EveryOpeningStartsOnTheAudioTab) {
     EXPECT_FALSE(driver.IsVisible("Root/SettingsDemo/Settings/Panel/Info/Content/Version"));
 }
 
+TEST_F(SettingsWindowTest, BackClosesTheWindowAndTheOpenButtonBringsItBack) {
+    ASSERT_TRUE(driver.Click("Root/SettingsDemo/Settings/Panel/Back"));
+    EXPECT_FALSE(driver.IsVisible("Root/SettingsDemo/Settings/Panel"));
+    ASSERT_TRUE(driver.Click("Root/SettingsDemo/Open"));
+    EXPECT_TRUE(driver.IsVisible("Root/SettingsDemo/Settings/Panel/Audio/Content/Volume"));
+}
+
 }  // namespace
 }  // namespace baton::test
