@@ -86,7 +86,7 @@ MenuWorld BuildMenuWorld(engine::Scene& scene, const std::filesystem::path& mode
     Solid(scene, "GarageWall", root, prim::Box({12, 3, 0.2f}), Lit("Wall", {0.55f, 0.57f, 0.6f, 1}, 0.1f), {24, 3, -12});
     w.lobbySpot = Spot(scene, "LobbySpot", root, {5.0f, 2.3f, 6.5f}, {0, 0.8f, 0});
     w.firstCarSpot = Spot(scene, "FirstCarSpot", root, {-5.5f, 2.1f, 6.0f}, {0, 0.8f, 0});
-    w.garageSpot = Spot(scene, "GarageSpot", root, {24, 4.2f, 10.5f}, {24, 0.6f, -2.5f});
+    w.garageSpot = Spot(scene, "GarageSpot", root, {28.0f, 6.8f, 10.0f}, {24, 0.2f, -3.0f});
     w.pickerSpot = Spot(scene, "PickerSpot", root, {28.5f, 2.5f, 6.0f}, {24, 0.8f, 0});
     w.camera->GetTransform().SetPositionAndRotation(w.lobbySpot->GetTransform().Position(),
                                                      w.lobbySpot->GetTransform().Rotation());

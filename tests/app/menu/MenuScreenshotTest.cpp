@@ -1,6 +1,6 @@
 // The game's menu in a real window under Xvfb with Mesa's software renderer:
 // from a fresh data folder to the first-car window, then the click path choose a
-// car -> lobby -> garage -> put a car in a garage place -> back, with a picture
+// car -> lobby -> garage -> put a second car in a garage place -> back, with a picture
 // of the first-car window, the lobby and the garage. Each picture must show a
 // lit, painted car standing on its stand (not the bare sky and ground).
 //
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/scenes/MainMenuScene.h"
+#include "data/CarSave.h"
 #include "data/PlayerSave.h"
 #include "platform/app/AppWindow.h"
 #include "platform/app/Screenshot.h"
@@ -95,18 +96,26 @@ TEST(MenuScreenshot, InnerClickPathInAWindow) {
     ASSERT_TRUE(ui.Click("Menu/FirstCar/Panel/Next"));
     ASSERT_TRUE(ui.Click("Menu/FirstCar/Panel/Select"));
     frames.Run(60, "lobby.png");
+    // A second car, as a prize would bring, so there is one to put in a place
+    // (the equipped car is never offered for a place).
+    auto player = PlayerSave::Instance();
+    CarSave prize;
+    prize.id = "Mule";
+    prize.colorHsv = {0.55f, 0.2f, 0.0f};
+    player->cars.push_back(prize);
+    player->SavePlayer();
     ASSERT_TRUE(ui.Click("Menu/Lobby/Panel/Garage"));
     frames.Run(10);
     ASSERT_TRUE(ui.Click("Menu/Garage/Panel/Place1"));
     frames.Run(10);
-    auto player = PlayerSave::Instance();
-    ASSERT_TRUE(ui.Click("Menu/GaragePicker/Panel/Back")) << "no second car to place: the picker offers nothing";
+    ASSERT_TRUE(ui.Click("Menu/GaragePicker/Panel/List/Content/Mule/Select"));
+    ASSERT_TRUE(ui.Click("Menu/GaragePicker/Panel/Select"));
     frames.Run(60, "garage.png");
+    EXPECT_EQ(player->favoriteCarIDs.at(1), "Mule");
     EXPECT_TRUE(ui.IsVisible("Menu/Garage/Panel/Place1"));
     ASSERT_TRUE(ui.Click("Menu/Garage/Panel/Back"));
     frames.Run(5);
     EXPECT_TRUE(ui.IsVisible("Menu/Lobby/Panel/Garage"));
-    EXPECT_EQ(player->cars.size(), 1u);
     PlayerSave::ResetInstance();
 }
 
