@@ -155,7 +155,8 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
             if (v >= 2) b.Box(vec3(0, f.y1 - 0.12f, -f.hl + 0.06f), vec3(f.hw - 0.4f, 0.02f, 0.1f), Palette::Tail);
             break;
         case 6: {  // spoiler: lip, wing on struts, tall wing
-            float z = s.style == 1 ? f.cabinZ0 : -f.hl + 0.2f;
+            // Hatches carry it on the roof's rear edge (the roof is inset from the glass).
+            float z = s.style == 1 ? f.cabinZ0 + 0.42f : -f.hl + 0.2f;
             float top = s.style == 1 ? f.cabinY1 : f.y1;
             if (v == 0) {
                 b.Box(vec3(0, top + 0.03f, z - 0.05f), vec3(f.hw - 0.2f, 0.03f, 0.12f), Palette::Paint);
