@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<engine::ModelAsset> OneNode(const std::string& name) {
     auto m = std::make_shared<engine::ModelAsset>();
-    m->nodes.push_back(engine::ModelNode{name});
+    m->nodes.emplace_back().name = name;
     m->roots = {0};
     return m;
 }

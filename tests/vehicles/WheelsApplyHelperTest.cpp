@@ -28,7 +28,7 @@ std::shared_ptr<engine::ModelAsset> CarModel() {
     m->nodes.push_back(engine::ModelNode{"Body", {0, 0.7f, 0}, {1, 0, 0, 0}, {1, 1, 1}, 0, {}});
     const char* holders[4] = {"WheelHolder_FL", "WheelHolder_FR", "WheelHolder_RL", "WheelHolder_RR"};
     for (int i = 0; i < 4; ++i)
-        m->nodes.push_back(engine::ModelNode{holders[i], {i % 2 ? 0.8f : -0.8f, 0.3f, i < 2 ? 1.3f : -1.3f}});
+        m->nodes.push_back(engine::ModelNode{holders[i], {i % 2 ? 0.8f : -0.8f, 0.3f, i < 2 ? 1.3f : -1.3f}, {1, 0, 0, 0}, {1, 1, 1}, -1, {}});
     m->roots = {0};
     return m;
 }

@@ -22,8 +22,8 @@ std::shared_ptr<engine::ModelAsset> RawCar() {
     auto mat = std::make_shared<engine::Material>("Paint", engine::ShadingModel::CarPaint, glm::vec4(1));
     m->meshMaterials = {{mat}, {mat}};
     m->nodes = {engine::ModelNode{"Raw", {0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}, 0, {1, 2, 3}},
-                engine::ModelNode{"wAnchorFL", {-0.8f, 0.35f, 1.3f}},
-                engine::ModelNode{"wAnchorRL", {-0.8f, 0.35f, -1.4f}},
+                engine::ModelNode{"wAnchorFL", {-0.8f, 0.35f, 1.3f}, {1, 0, 0, 0}, {1, 1, 1}, -1, {}},
+                engine::ModelNode{"wAnchorRL", {-0.8f, 0.35f, -1.4f}, {1, 0, 0, 0}, {1, 1, 1}, -1, {}},
                 engine::ModelNode{"wheelRef", {3, 0.35f, 0}, {1, 0, 0, 0}, {1, 1, 1}, 1, {}}};
     m->roots = {0};
     return m;

@@ -31,7 +31,7 @@ public:
 TEST(AssetStoreHost, CompletionsArriveOnTheMainThreadInALaterFrame) {
     TestWorld world;
     auto model = std::make_shared<ModelAsset>();
-    model->nodes.push_back(ModelNode{"M"});
+    model->nodes.emplace_back().name = "M";
     model->roots = {0};
     std::string error;
     ASSERT_TRUE(WriteGltf(*model, world.DataPath() / "m.gltf", error));
