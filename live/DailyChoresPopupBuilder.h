@@ -21,8 +21,8 @@ class WindowManager;
 DailyChoresPopup& BuildDailyChoresPopup(engine::ui::Widget& parent, const DailyChoresSO& so);
 
 /// For the widget gallery: a popup manager under `parent` holding the chores window, initialised
-/// (which generates the day's chores when the profile has none for today) and opened. Needs a
-/// loaded profile.
+/// (which generates the day's chores when the profile has none for today) and opened, and a
+/// button "ChoresDemo/LogIn" that reports one more Login. Needs a loaded profile.
 WindowManager& BuildDailyChoresDemo(engine::ui::Widget& parent, const DailyChoresSO& so);
 
 }  // namespace baton

@@ -53,6 +53,18 @@ TEST_F(UiGalleryTest, DialogsPageOpensBothDialogKinds)
     EXPECT_TRUE(driver.IsVisible(demo + "Confirm"));
 }
 
+TEST_F(UiGalleryTest, ChoresPageLetsAPersonCompleteAndClaimTheLoginChore)
+{
+    const std::string chores = "Gallery/Pages/Chores/ChoresDemo/";
+    const std::string row = chores + "DailyChores/Panel/Rows/Chore0/";
+    ASSERT_TRUE(driver.Click("Gallery/Tabs/Chores"));
+    EXPECT_EQ(driver.Text(row + "Name"), "Login");
+    EXPECT_FALSE(driver.IsVisible(row + "Claim"));
+    ASSERT_TRUE(driver.Click(chores + "LogIn"));
+    ASSERT_TRUE(driver.Click(row + "Claim"));
+    EXPECT_EQ(PlayerSave::Instance()->TotalXp(), catalogues.dailyChoresSo.chores.front().xpPrize);
+}
+
 TEST_F(UiGalleryTest, WidgetCardsReactWhenTried)
 {
     EXPECT_TRUE(driver.Click(Card("Buttons/Press")));
