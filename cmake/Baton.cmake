@@ -79,10 +79,15 @@ set(BATON_ENGINE_LIBS engine engine_net engine_physics engine_vehicle engine_inp
 set(BATON_GAME_LIBS baton_data baton_vehicles baton_race baton_menus baton_live baton_stunts)
 
 function(baton_wire_layers)
+  baton_existing_game_libs(present)
+  list(LENGTH present count)
   foreach(game IN LISTS BATON_GAME_LIBS)
     if(NOT TARGET ${game})
       continue()
     endif()
+    # Peers reference each other in cycles (menus -> vehicles -> data -> ...): repeat the
+    # group on the link line often enough for the deepest chain.
+    set_property(TARGET ${game} PROPERTY LINK_INTERFACE_MULTIPLICITY ${count})
     foreach(lib IN LISTS BATON_ENGINE_LIBS BATON_GAME_LIBS)
       if(TARGET ${lib} AND NOT lib STREQUAL game)
         target_link_libraries(${game} PUBLIC ${lib})
