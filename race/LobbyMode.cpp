@@ -26,8 +26,10 @@ void LobbyMode::Start() {
     for (ValueDisplay* d : valueDisplays) {
         if (d) d->Init();
     }
-    if (player && player->name.empty()) {
-        player->name = "Player" + GenerateRandomPlayerId();
+    if (player && player->name.empty()) player->name = "Player" + GenerateRandomPlayerId();
+    // The login chore below already saves the new name, so a player who quits before choosing
+    // a car comes back named but carless: they get the first-car choice again, not an empty lobby.
+    if (player && player->cars.empty()) {
         if (windowManager) windowManager->Open(WindowID::FirstCarSelection, false);
     } else if (windowManager) {
         windowManager->Open(WindowID::Lobby, true);

@@ -2,43 +2,57 @@
 // the window (or runs headless) and runs the frame loop.
 
 #include "app/scenes/SceneRegistry.h"
+#include "data/ContentCatalogues.h"
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetPump.h"
 #include "platform/ui/SpriteRegistry.h"
+#include "server/EmbeddedServer.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
-/// The content folder: --content, else $BATON_CONTENT_DIR, else the checkout's content/.
-std::filesystem::path DefaultContentDir()
-{
-    if (const char* env = std::getenv("BATON_CONTENT_DIR"); env && *env) {
-        return env;
-    }
-    return BATON_DEFAULT_CONTENT_DIR;
-}
-
-/// "host:port" with a non-empty host and a port 1..65535.
+/// CLI11 check of --server: "" when `text` is a host and a port 1..65535.
 std::string CheckServer(const std::string& text)
 {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) {
-        return "expected HOST:PORT";
+    engine::net::NetClientSettings ignored;
+    return engine::net::ParseServerAddress(text, ignored) ? std::string() : "expected HOST:PORT with a port 1..65535";
+}
+
+/// Points the shared room-service client at --server, or at an in-process server on a free
+/// loopback port (kept alive in `embedded`) so a single install plays online races.
+void ConnectRoomService(const std::string& address, std::unique_ptr<server::EmbeddedServer>& embedded)
+{
+    auto& client = engine::net::NetClient::Shared();
+    engine::net::NetClientSettings settings = client.Settings();
+    if (address.empty()) {
+        embedded = std::make_unique<server::EmbeddedServer>();
+        settings.host = "127.0.0.1";
+        settings.port = embedded->Port();
+        engine::log::Info("Room server on loopback port {}", settings.port);
+    } else {
+        engine::net::ParseServerAddress(address, settings);
     }
-    const std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) {
-        return "the port must be a number";
-    }
-    const int value = std::stoi(port);
-    return value >= 1 && value <= 65535 ? std::string() : "the port must be 1..65535";
+    client.SetSettings(settings);
+}
+
+/// The client's callbacks arrive between frames, in every scene.
+void AddNetPump(engine::SceneManager& scenes)
+{
+    engine::Scene* scene = scenes.ActiveScene();
+    if (scene == nullptr) return;
+    engine::GameObject* pump = scene->CreateObject("RoomServicePump");
+    pump->AddComponent<engine::net::NetPump>();
+    scenes.DontDestroyOnLoad(pump);
 }
 
 }  // namespace
@@ -48,7 +62,7 @@ int main(int argc, char** argv)
     CLI::App cli{"Baton, the car game"};
     engine::AppOptions options;
     baton::SceneContext context;
-    context.contentDir = DefaultContentDir();
+    context.contentDir = baton::ContentCatalogues::DefaultContentDir();
     std::string dataDir;
     std::string scene;
     std::string size;
@@ -101,6 +115,9 @@ int main(int argc, char** argv)
         return 2;
     }
     engine::ui::SpriteRegistry::Instance().LoadFolder(context.contentDir / "sprites");
+    std::unique_ptr<server::EmbeddedServer> embedded;
+    ConnectRoomService(context.serverAddress, embedded);
     scenes.LoadScene(start);
+    AddNetPump(scenes);
     return engine::RunApp(loop, options);
 }

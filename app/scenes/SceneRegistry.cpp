@@ -13,6 +13,7 @@ void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context)
 
 std::string DefaultScene(const engine::SceneManager& scenes)
 {
+    if (scenes.IsRegistered(std::string(kLoadingSceneName))) return std::string(kLoadingSceneName);
     return scenes.IsRegistered("MainMenu") ? "MainMenu" : std::string(kUiGallerySceneName);
 }
 

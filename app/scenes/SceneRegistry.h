@@ -20,7 +20,8 @@ struct SceneContext {
 /// Registers every scene of the game with `scenes`; builders keep a copy of `context`.
 void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context);
 
-/// The scene a start without --scene opens: "MainMenu" once it is registered, else the gallery.
+/// The scene a start without --scene opens: the loading scene (which goes on to "MainMenu")
+/// once it is registered, else "MainMenu", else the gallery.
 std::string DefaultScene(const engine::SceneManager& scenes);
 
 }  // namespace baton

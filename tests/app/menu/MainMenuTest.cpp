@@ -99,6 +99,18 @@ TEST_F(MainMenuTest, PreviousFromTheFirstOfferedCarWrapsToTheThirdAndTakingItSav
     EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(2)) << "stored at once";
 }
 
+TEST_F(MainMenuTest, NamedPlayerWithoutACarIsOfferedTheFirstCarAgain) {
+    // The first visit already stored the name (the login chore saves), but the player quit
+    // before taking a car: an empty lobby would leave them with nothing to drive.
+    PlayerSave::LoadPlayer();
+    PlayerSave::Instance()->name = "Ann";
+    ASSERT_TRUE(PlayerSave::Instance()->SavePlayer());
+    Enter();
+    EXPECT_EQ(PlayerSave::Instance()->name, "Ann");
+    EXPECT_TRUE(driver.IsVisible("Menu/FirstCar/Panel/Select"));
+    EXPECT_TRUE(Main().history.empty());
+}
+
 TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsHidden) {
     StoreProfile({Car(0)});
     Enter();
