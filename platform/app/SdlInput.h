@@ -2,8 +2,8 @@
 // Turns SDL events into widget-layer input: the mouse is pointer 0 (one touch
 // on desktop), each finger of a touch screen is its own pointer, typed text and
 // the editing keys go to the focused widget, and window size changes resize the
-// UI. Held keys, the mouse position, the touches and the accelerometer also go
-// to the device state the driving input reads (platform/input). Positions are
+// UI. Every event also goes to the input layer's SdlInputFeed, which keeps the
+// held keys, touches and accelerometer the driving input reads. Positions are
 // converted to drawable pixels (high-DPI aware).
 
 #include <glm/vec2.hpp>
