@@ -176,5 +176,33 @@ TEST(VehicleDriving, NonsenseTuningIsRejectedAndTheCarKeepsDriving) {
     EXPECT_TRUE(std::isfinite(ground.Position().z));
 }
 
+TEST(VehicleDriving, BadWheelSettingsAreRefusedAndTheWheelKeepsItsOwn) {
+    CarOnGround ground;
+    WheelCollider& wheel = *ground.car->Wheels()[0].collider;
+    const WheelSetup before = wheel.Sim().setup;
+    LogCapture log;
+    const float nan = std::nanf("");
+    EXPECT_FALSE(wheel.SetRadius(0.0f));
+    EXPECT_FALSE(wheel.SetRadius(-0.3f));
+    EXPECT_FALSE(wheel.SetRadius(nan));
+    EXPECT_FALSE(wheel.SetMass(0.0f));
+    EXPECT_FALSE(wheel.SetSuspensionDistance(-0.1f));
+    EXPECT_FALSE(wheel.SetSuspensionDistance(nan));
+    for (SuspensionSpring bad : {SuspensionSpring{nan, 4500.0f, 0.5f}, SuspensionSpring{50000.0f, -1.0f, 0.5f},
+                                 SuspensionSpring{50000.0f, 4500.0f, 1.5f}})
+        EXPECT_FALSE(wheel.SetSuspensionSpring(bad));
+    EXPECT_TRUE(log.Contains("Wheel radius rejected on"));
+    EXPECT_TRUE(log.Contains("Wheel mass rejected on"));
+    EXPECT_TRUE(log.Contains("Wheel suspension distance rejected on"));
+    EXPECT_TRUE(log.Contains("Wheel suspension spring rejected on"));
+    EXPECT_EQ(wheel.Radius(), before.radius);
+    EXPECT_EQ(wheel.Mass(), before.mass);
+    EXPECT_EQ(wheel.SuspensionDistance(), before.suspensionDistance);
+    EXPECT_EQ(wheel.GetSuspensionSpring().spring, before.spring.spring);
+    EXPECT_EQ(wheel.GetSuspensionSpring().damper, before.spring.damper);
+    EXPECT_EQ(wheel.GetSuspensionSpring().targetPosition, before.spring.targetPosition);
+    EXPECT_TRUE(ground.AccelerateTo(10.0f, 10.0));  // the refused values never reached the simulation
+}
+
 }  // namespace
 }  // namespace engine::test
