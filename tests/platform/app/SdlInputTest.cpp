@@ -121,6 +121,8 @@ protected:
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = key;
+        // SDL fills in both: driving keys are read by position, editing keys by meaning.
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         Send(e);
     }
 
