@@ -243,7 +243,8 @@ std::shared_ptr<ModelAsset> GenerateWheel(const std::string& id, int variant) {
     b.Cylinder(vec3(0.0f), vec3(1, 0, 0), 0.5f, width, 16, Palette::Trim);
     float rimR = 0.30f + 0.02f * static_cast<float>(variant % 4);
     b.Cylinder(vec3(0.0f), vec3(1, 0, 0), rimR, width + 0.01f, 12, Palette::Chrome);
-    int spokes = 3 + variant % 5;
+    // Five or six evenly spread spokes: a plain alloy look, no badge-like star.
+    int spokes = 5 + variant % 2;
     for (float side : {-1.0f, 1.0f}) {
         b.Cylinder(vec3(side * (width + 0.02f), 0, 0), vec3(1, 0, 0), 0.07f, 0.02f, 8, Palette::Paint);
         for (int i = 0; i < spokes; ++i) {
