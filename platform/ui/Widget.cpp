@@ -120,10 +120,19 @@ void Widget::SetSize(glm::vec2 size)
 
 glm::vec2 Widget::Size() const
 {
-    if (lastScale > 0.0f) {
-        return screenRect.Size() / lastScale;
+    // Along an axis whose anchors coincide the offsets alone give the size, and they
+    // already hold a SetSize made since the last pass; a stretched axis needs the parent.
+    glm::vec2 size = glm::max(offsetMax - offsetMin, glm::vec2(0.0f));
+    if (lastScale <= 0.0f) {
+        return size;
     }
-    return glm::max(offsetMax - offsetMin, glm::vec2(0.0f));
+    const glm::vec2 computed = screenRect.Size() / lastScale;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (anchorMin[axis] != anchorMax[axis]) {
+            size[axis] = computed[axis];
+        }
+    }
+    return size;
 }
 
 bool Widget::IsWithin(const Widget& ancestor) const

@@ -75,8 +75,9 @@ public:
     glm::vec2 AnchorMax() const { return anchorMax; }
     glm::vec2 OffsetMin() const { return offsetMin; }
     glm::vec2 OffsetMax() const { return offsetMax; }
-    /// Size in reference px of the last computed rectangle, or of the offsets when the
-    /// anchors coincide and nothing was computed yet. Layouts use it as the preferred size.
+    /// Size in reference px: along an axis whose anchors coincide the offsets' size (so a
+    /// SetSize shows at once), along a stretched axis that of the last computed rectangle
+    /// (the offsets' until one was computed). Layouts use it as the preferred size.
     glm::vec2 Size() const;
     /// The rectangle on screen, screen px, as of the last layout pass.
     const Rect& ScreenRect() const { return screenRect; }

@@ -98,6 +98,25 @@ TEST_F(UiTest, VerticalLayoutStacksVisibleChildrenAndFitsContent)
     EXPECT_FLOAT_EQ(list.ScreenRect().Height(), 10 + 40 + 4 + 60 + 10);
 }
 
+// A child resized after a pass (a selected list entry grows) keeps its new size on
+// the next pass, and the children after it move along.
+TEST_F(UiTest, LayoutKeepsAChildResizedAfterAPass)
+{
+    Panel& list = CreatePanel(canvas, "List");
+    list.SetRect({0, 0}, {300, 400});
+    list.GetGameObject().AddComponent<VerticalLayout>()->SetControlCrossSize(false);
+    Panel& a = CreatePanel(list, "A");
+    a.SetSize({100, 40});
+    Panel& b = CreatePanel(list, "B");
+    b.SetSize({100, 40});
+    UiSystem::Instance().Layout();
+    a.SetSize(a.Size() * 1.5f);
+    UiSystem::Instance().Layout();
+    EXPECT_FLOAT_EQ(a.ScreenRect().Width(), 150);
+    EXPECT_FLOAT_EQ(a.ScreenRect().Height(), 60);
+    EXPECT_FLOAT_EQ(b.ScreenRect().min.y, 60);
+}
+
 TEST_F(UiTest, GridLayoutFillsRowsAndFitsColumnsToTheWidth)
 {
     Panel& grid = CreatePanel(canvas, "Grid");
