@@ -1,11 +1,23 @@
 #include "vehicles/Speedometer.h"
 
-#include "platform/vehicle/VehicleController.h"
+#include "vehicles/IVehicle.h"
 
 namespace baton {
 
+void Speedometer::SetVehicle(IVehicle* value) {
+    vehicle = value;
+    auto* component = dynamic_cast<engine::Component*>(value);
+    vehicleLife = component;
+    vehicleIsComponent = component != nullptr;
+}
+
+IVehicle* Speedometer::Vehicle() const {
+    // Only the handle is asked once bound: the pointer may dangle after the destruction.
+    return vehicleIsComponent && !vehicleLife ? nullptr : vehicle;
+}
+
 void Speedometer::LateUpdate() {
-    engine::VehicleController* v = vehicle.Get();
+    IVehicle* v = Vehicle();
     if (v == nullptr) {
         return;
     }

@@ -6,16 +6,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
-namespace engine {
-class VehicleController;
-}
-
 namespace baton {
+
+class IVehicle;
 
 class Speedometer : public engine::Component {
 public:
-    /// The car shown (set by the session; a destroyed car stops the readings).
-    engine::Handle<engine::VehicleController> vehicle;
+    /// Binds the vehicle shown (set by the session; nullptr unbinds). The gauge does not own
+    /// it; a vehicle that is a component (a car, the airplane) stops the readings once destroyed.
+    void SetVehicle(IVehicle* value);
+    /// The bound vehicle, or nullptr when none is bound or it no longer exists.
+    IVehicle* Vehicle() const;
 
     virtual void SetSpeed(float metresPerSecond) = 0;
     virtual void SetRpm(float rpm) = 0;
@@ -24,6 +25,12 @@ public:
     virtual void SetGear(int gear) = 0;
 
     void LateUpdate() override;
+
+private:
+    IVehicle* vehicle = nullptr;
+    /// The vehicle's component, to notice its destruction; empty for a non-component vehicle.
+    engine::Handle<engine::Component> vehicleLife;
+    bool vehicleIsComponent = false;
 };
 
 }  // namespace baton

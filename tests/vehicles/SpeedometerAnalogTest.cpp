@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/support/TestWorld.h"
+#include "vehicles/PlaneController.h"
 #include "vehicles/SpeedometerAnalog.h"
 
 namespace baton {
@@ -84,6 +85,21 @@ TEST_F(SpeedometerAnalogTest, GearSpritesForwardNeutralReverse) {
         gauge->SetGear(gear);
         EXPECT_EQ(gauge->gearImage->Sprite(), sprite) << gear;
     }
+}
+
+// The gauge reads its vehicle through the vehicle contract each frame (the airplane
+// reports neutral) and stops reading, without touching freed memory, once it is gone.
+TEST_F(SpeedometerAnalogTest, ReadsTheBoundVehicleUntilItIsDestroyed) {
+    engine::GameObject* plane = world.Scene().CreateObject("Plane");
+    gauge->SetVehicle(plane->AddComponent<PlaneController>());
+    gauge->SetGear(-1);
+    world.RunFrames(1);
+    EXPECT_EQ(gauge->gearImage->Sprite(), "gear/neutral");
+    world.Scene().DestroyImmediate(plane);
+    gauge->SetGear(-1);
+    world.RunFrames(2);
+    EXPECT_EQ(gauge->Vehicle(), nullptr);
+    EXPECT_EQ(gauge->gearImage->Sprite(), "gear/reverse");
 }
 
 TEST_F(SpeedometerAnalogTest, UnitLabelAfterOneFrameAndMphScaling) {
