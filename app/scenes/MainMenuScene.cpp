@@ -130,8 +130,7 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
 }
 
 void RegisterMenuScenes(engine::SceneManager& scenes, const SceneContext& context) {
-    auto catalogues = std::make_shared<ContentCatalogues>();
-    catalogues->Load(context.contentDir);
+    auto catalogues = CataloguesOf(context);
     std::filesystem::path contentDir = context.contentDir;
     scenes.RegisterScene(std::string(kMainMenuSceneName), [catalogues, contentDir](engine::Scene& scene) {
         BuildMainMenu(scene, *catalogues, contentDir);

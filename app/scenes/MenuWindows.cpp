@@ -136,16 +136,32 @@ ui::Widget& CarList(ui::Widget& panel, const ContentCatalogues& c, CarSelectWind
     return content;
 }
 
-void TopBar(ui::Canvas& canvas, MenuWindows& out) {
+ui::Image& Icon(ui::Widget& parent, const char* name, std::string sprite, vec2 pos, vec2 size) {
+    ui::Image& image = ui::Create<ui::Image>(parent, name);
+    image.SetSprite(std::move(sprite));
+    image.SetRect(pos, size);
+    return image;
+}
+
+// Soft money, hard money behind its coin, the level number on its badge. The values are
+// left-aligned next to what names them, so "$ 1,234" reads as one amount and an empty
+// amount (zero) leaves no stray number elsewhere in the bar.
+void TopBar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
     ui::Panel& bar = ui::CreatePanel(canvas, "TopBar");
     bar.SetRect({-20, 16}, {520, 56}, {1, 0});
-    auto addDisplay = [&](auto* display, const char* name, float x) {
-        display->text = &Text(bar, name, "", {x, 8}, {160, 40});
+    auto addDisplay = [&](auto* display, const char* name, vec2 pos, vec2 size, ui::Align align) {
+        display->text = &Text(bar, name, "", pos, size);
+        display->text->SetAlignment(align);
         out.displays.push_back(display);
+        return display;
     };
-    addDisplay(bar.GetGameObject().AddComponent<SoftMoneyDisplay>(), "Money", 10);
-    addDisplay(bar.GetGameObject().AddComponent<HardMoneyDisplay>(), "HardMoney", 180);
-    addDisplay(bar.GetGameObject().AddComponent<LevelDisplay>(), "Level", 350);
+    addDisplay(bar.GetGameObject().AddComponent<SoftMoneyDisplay>(), "Money", {20, 8}, {220, 40}, ui::Align::Left);
+    Icon(bar, "HardMoneyIcon", "gacha/dp", {250, 10}, {36, 36});
+    addDisplay(bar.GetGameObject().AddComponent<HardMoneyDisplay>(), "HardMoney", {294, 8}, {150, 40}, ui::Align::Left);
+    ui::Image& badge = Icon(bar, "LevelBadge", "", {460, 4}, {48, 48});
+    auto* level = addDisplay(bar.GetGameObject().AddComponent<LevelDisplay>(), "Level", {460, 8}, {48, 40}, ui::Align::Center);
+    level->levelBackgroundImage = &badge;
+    level->plLvlSpritesConfigSO = &c.plLvlSpritesConfigSo;
 }
 
 void BuildFirstCar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
@@ -246,7 +262,7 @@ MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     BuildPicker(*out.canvas, c, out);
     BuildName(*out.canvas, out);
     out.settings = &BuildSettingsWindow(*out.canvas);
-    TopBar(*out.canvas, out);
+    TopBar(*out.canvas, c, out);
     // The sale dialog draws over the garage.
     out.sellDialog->mainPanel->GetTransform().SetParent(&out.canvas->GetTransform(), false);
     return out;

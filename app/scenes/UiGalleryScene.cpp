@@ -106,8 +106,7 @@ void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
 void RegisterUiGalleryScene(engine::SceneManager& scenes, const SceneContext& context)
 {
     // The catalogues outlive every gallery scene: the builder keeps them.
-    auto catalogues = std::make_shared<ContentCatalogues>();
-    catalogues->Load(context.contentDir);
+    auto catalogues = CataloguesOf(context);
     scenes.RegisterScene(std::string(kUiGallerySceneName), [catalogues](engine::Scene& scene) {
         BuildUiGallery(scene, *catalogues);
     });

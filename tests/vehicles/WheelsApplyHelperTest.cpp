@@ -52,12 +52,14 @@ protected:
         auto* m = world.Scene().CreateObject("Resources")->AddComponent<CarResourceManager>();
         m->carResourcesHolder = &catalogue;
         m->store = store;
+        car = InstantiateCar(CarModel(), world.Scene(), nullptr);
+        helper = car->GetComponent<CarConfigApplyHelper>();
+        // The car's own tuning: a record the controller accepts (an empty one is rejected).
         CarConfig cfg;
+        cfg.CopyFromCar(*car->GetComponent<engine::VehicleController>());
         cfg.id = "CarA";
         cfg.defaultWheelId = "Wheel_0";
         configs.carConfigs.push_back(cfg);
-        car = InstantiateCar(CarModel(), world.Scene(), nullptr);
-        helper = car->GetComponent<CarConfigApplyHelper>();
         save.id = "CarA";
     }
     /// Applies `save`, delivers the loads and says whether the callback ran.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/assets/AssetStoreHost.h"
@@ -39,7 +40,13 @@ TEST(AssetStoreHost, CompletionsArriveOnTheMainThreadInALaterFrame) {
     host->AddComponent<AssetStoreHost>(world.DataPath());
     EXPECT_NE(AssetStore::Main(), nullptr);
     auto* loader = host->AddComponent<Loader>();
-    ASSERT_TRUE(world.RunUntil([&] { return loader->doneFrame >= 0; }, 5.0));
+    // The virtual clock outruns the worker thread: give it a moment of real time per frame.
+    auto loaded = [&] {
+        if (loader->doneFrame >= 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    };
+    ASSERT_TRUE(world.RunUntil(loaded, 60.0));
     EXPECT_GT(loader->doneFrame, loader->startFrame);
     EXPECT_EQ(loader->doneThread, std::this_thread::get_id());
     world.Scene().DestroyImmediate(host);
