@@ -94,10 +94,11 @@ CarStatsComparisonUI& StatsPanel(ui::Widget& parent, const ContentCatalogues& c,
 ui::Widget& CarList(ui::Widget& panel, const ContentCatalogues& c, CarSelectWindow& w, CarSelectButton::IconType icons,
                     bool withActions) {
     ui::ScrollView& view = ui::Create<ui::ScrollView>(panel, "List");
-    view.SetRect({20, 100}, {330, 520});
+    // A little wider than the 330 px entries, so the selected one's growth is not clipped.
+    view.SetRect({20, 100}, {340, 520});
     view.SetHorizontal(false);
     ui::Widget& content = ui::Create<ui::Widget>(view, "Content");
-    content.SetRect({0, 0}, {330, 10});
+    content.SetRect({0, 0}, {340, 10});
     auto* layout = content.GetGameObject().AddComponent<ui::VerticalLayout>();
     layout->SetSpacing(10);
     layout->SetControlCrossSize(false);  // entries keep their own width, so a selected one can grow
