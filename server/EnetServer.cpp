@@ -7,7 +7,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <unordered_map>
 
 namespace server {
@@ -19,6 +21,8 @@ namespace {
 // Events handled per tick before the loop moves on to housekeeping and flush,
 // so a flood cannot starve the other peers' outgoing traffic.
 constexpr int kMaxEventsPerTick = 20000;
+// Receive passes per tick (256 datagrams each), a bound for a flood.
+constexpr int kMaxReceivePasses = 64;
 
 enet_uint32 FlagsOf(Channel channel)
 {
@@ -115,6 +119,20 @@ struct EnetServer::Impl {
         }
     }
 
+    // Without an event to fill, a zero-timeout service reads up to 256
+    // datagrams into the peers' queues; it runs again while more are waiting.
+    void ReceiveQueued()
+    {
+        for (int pass = 0; pass < kMaxReceivePasses; ++pass) {
+            if (enet_host_service(host, nullptr, 0) < 0) {
+                engine::log::Error("server: socket error while receiving");
+                return;
+            }
+            enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+            if (enet_socket_wait(host->socket, &condition, 0) != 0 || !(condition & ENET_SOCKET_WAIT_RECEIVE)) return;
+        }
+    }
+
     ServerConfig config;
     Metrics metrics;
     EnetTransport transport;
@@ -122,6 +140,7 @@ struct EnetServer::Impl {
     MetricsHttp http;
     ENetHost* host = nullptr;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    int64_t nextTickMs = 0; ///< server ms at which the next tick starts
 };
 
 EnetServer::EnetServer(ServerConfig config) : impl(std::make_unique<Impl>(std::move(config))) {}
@@ -159,12 +178,19 @@ uint16_t EnetServer::Port() const
     return bound.port;
 }
 
-// Receiving without an event only queues what arrives (for up to tickMs), so
-// the handlers' answers pile up per peer until the one flush of the tick.
+// One tick: sleep to the tick's end on a fixed cadence (the kernel queues what
+// arrives meanwhile, in ENet's 256 KiB receive buffer: a few ticks' worth at
+// full load, so an overloaded server drops datagrams rather than delaying
+// every one; waking per datagram would make ENet walk every peer on each
+// wake-up), then receive everything queued, handle it, run the
+// housekeeping and flush every peer once, so a tick's messages to one peer
+// share a datagram. A tick that overruns starts the next one at once.
 void EnetServer::RunOneTick()
 {
-    if (enet_host_service(impl->host, nullptr, enet_uint32(impl->config.tickMs)) < 0)
-        engine::log::Error("server: socket error while receiving");
+    const int64_t tickMs = impl->config.tickMs;
+    std::this_thread::sleep_until(impl->start + std::chrono::milliseconds(impl->nextTickMs));
+    impl->nextTickMs = std::max(impl->nextTickMs + tickMs, impl->NowMs());
+    impl->ReceiveQueued();
     ENetEvent event;
     for (int handled = 0; handled < kMaxEventsPerTick && enet_host_check_events(impl->host, &event) > 0; ++handled)
         impl->Handle(event);

@@ -1,6 +1,6 @@
 #pragma once
 // The room service on a real socket: one ENet host, one thread, one loop.
-// Each tick waits at most `tickMs` for network events, hands every event to
+// Each tick (`tickMs` apart, on a fixed cadence) receives what has arrived, hands every event to
 // ServerCore, runs its housekeeping, answers the metrics page and then
 // flushes every peer once, so the many small messages of a tick share
 // datagrams.

@@ -159,19 +159,13 @@ void Room::Destroy(int32_t viewId)
     Broadcast(Encode(Destroyed{viewId}), Channel::Reliable);
 }
 
-std::vector<ConnId> Room::Recipients(ConnId except) const
-{
-    std::vector<ConnId> to;
-    to.reserve(players.size());
-    for (const RoomPlayer& p : players)
-        if (p.IsActive() && p.connection != except) to.push_back(p.connection);
-    return to;
-}
-
+// Called for every relayed message: the recipient list reuses one buffer.
 void Room::Broadcast(const Bytes& bytes, Channel channel, ConnId except)
 {
-    const std::vector<ConnId> to = Recipients(except);
-    if (!to.empty()) transport.SendToMany(to, channel, bytes);
+    recipients.clear();
+    for (const RoomPlayer& p : players)
+        if (p.IsActive() && p.connection != except) recipients.push_back(p.connection);
+    if (!recipients.empty()) transport.SendToMany(recipients, channel, bytes);
 }
 
 } // namespace server

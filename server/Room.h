@@ -67,8 +67,7 @@ public:
     void Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs);
     void Destroy(int32_t viewId);
 
-    /// Every active player's connection, except `except` (0: none).
-    std::vector<ConnId> Recipients(ConnId except = 0) const;
+    /// Sends to every active player's connection, except `except` (0: none).
     void Broadcast(const engine::net::Bytes& bytes, engine::net::Channel channel, ConnId except = 0);
 
     /// Server ms since when the room has had no players at all; 0 while it has some.
@@ -89,6 +88,7 @@ private:
     int32_t nextViewId = 1;
     int32_t masterActorNumber = 0;
     int64_t emptySinceMs = 0;
+    std::vector<ConnId> recipients; // Broadcast's scratch list
 };
 
 } // namespace server

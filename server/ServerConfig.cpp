@@ -34,7 +34,7 @@ void AddOptions(CLI::App& app, ServerConfig& c)
     app.add_option("--max-objects-per-player", c.maxObjectsPerPlayer)->check(CLI::Range(1, 1024));
     app.add_option("--empty-room-ttl-ms", c.emptyRoomTtlMs)->check(CLI::Range(0, 3600000));
     app.add_option("--max-player-ttl-ms", c.maxPlayerTtlMs)->check(CLI::Range(0, 3600000));
-    app.add_option("--tick-ms", c.tickMs, "longest wait of one loop tick")->check(CLI::Range(0, 100));
+    app.add_option("--tick-ms", c.tickMs, "length of one loop tick (the loop receives, handles and sends once per tick)")->check(CLI::Range(0, 100));
     app.add_option("--max-message-bytes", c.maxMessageBytes)->check(CLI::Range(64, 16 * 1024));
     app.add_option("--rate", c.messagesPerSecond, "messages per second per connection")->check(CLI::Range(1, 100000));
     app.add_option("--burst", c.messageBurst, "messages allowed above the rate at once")->check(CLI::Range(1, 100000));

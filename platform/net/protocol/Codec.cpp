@@ -20,6 +20,7 @@ enum ExtType : int8_t { ExtLong = 1, ExtVector3 = 2, ExtQuaternion = 3, ExtFloat
 constexpr size_t kMaxDepth = 10;
 constexpr size_t kMaxArray = 1024;
 constexpr size_t kMaxMap = 256;
+constexpr size_t kTypicalMessageBytes = 128;
 
 template <class T> constexpr bool kHasFields = requires(T& t) { T::Fields(t, [](auto&...) {}); };
 
@@ -49,9 +50,15 @@ uint64_t GetU64(const char* in)
 
 // ---- writing -------------------------------------------------------------
 
+// The packer's output stream: appends straight to the message's bytes.
+struct ByteSink {
+    Bytes& out;
+    void write(const char* data, size_t size) { out.insert(out.end(), data, data + size); }
+};
+
 class Writer {
 public:
-    explicit Writer(msgpack::sbuffer& buffer) : pk(buffer) {}
+    explicit Writer(ByteSink& sink) : pk(sink) {}
 
     void Put(bool v) { v ? pk.pack_true() : pk.pack_false(); }
     void Put(int32_t v) { pk.pack_int32(v); }
@@ -140,7 +147,7 @@ private:
         pk.pack_ext_body(raw, size);
     }
 
-    msgpack::packer<msgpack::sbuffer> pk;
+    msgpack::packer<ByteSink> pk;
 };
 
 // ---- reading -------------------------------------------------------------
@@ -347,6 +354,11 @@ bool LimitDepth(const msgpack::object& o, size_t depth)
     return true;
 }
 
+struct ZoneClearer {
+    msgpack::zone& zone;
+    ~ZoneClearer() { zone.clear(); }
+};
+
 std::optional<Message> Fail(std::string* error, const char* why)
 {
     if (error) *error = why;
@@ -355,11 +367,14 @@ std::optional<Message> Fail(std::string* error, const char* why)
 
 } // namespace
 
+// Most messages are a few dozen bytes: one small allocation, no copy.
 template <class T> Bytes Encode(const T& message)
 {
-    msgpack::sbuffer buffer;
-    Writer(buffer).PutMessage(message);
-    return Bytes(buffer.data(), buffer.data() + buffer.size());
+    Bytes bytes;
+    bytes.reserve(kTypicalMessageBytes);
+    ByteSink sink{bytes};
+    Writer(sink).PutMessage(message);
+    return bytes;
 }
 
 Bytes EncodeMessage(const Message& message)
@@ -375,16 +390,21 @@ MsgKind KindOf(const Message& message)
 std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* error)
 {
     if (size == 0 || size > kMaxMessageBytes) return Fail(error, "bad size");
-    msgpack::object_handle handle;
+    // The decoded tree lives in one zone per thread, emptied after each
+    // message (it keeps its first chunk), instead of a fresh 8 KiB zone per message.
+    thread_local msgpack::zone zone;
+    const ZoneClearer clearer{zone};
+    msgpack::object root;
     try {
         size_t offset = 0;
+        bool referenced = false;
         const msgpack::unpack_limit limit(kMaxArray, kMaxMap, kMaxMessageBytes, 0, 64, kMaxDepth);
-        handle = msgpack::unpack(reinterpret_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
+        root = msgpack::unpack(zone, reinterpret_cast<const char*>(data), size, offset, referenced, nullptr, nullptr,
+                               limit);
         if (offset != size) return Fail(error, "trailing bytes");
     } catch (const std::exception&) {
         return Fail(error, "not MessagePack");
     }
-    const msgpack::object& root = handle.get();
     if (!LimitDepth(root, 0)) return Fail(error, "too deep");
     if (root.type != msgpack::type::ARRAY || root.via.array.size == 0) return Fail(error, "not a message array");
     uint32_t kind = 0;
