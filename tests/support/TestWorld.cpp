@@ -1,5 +1,8 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/DataDir.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -38,6 +41,17 @@ Clock::Ticks TestWorld::UtcNow() const
 {
     const auto elapsed = static_cast<Clock::Ticks>(std::llround(Time::UnscaledTimeSeconds() * Clock::kTicksPerSecond));
     return kStartTicks + elapsed + utcOffset;
+}
+
+bool TestWorld::RunUntilBackground(const std::function<bool()>& predicate, double maxRealSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loop->RunFrames(1);
+    }
+    return true;
 }
 
 }  // namespace engine::test

@@ -39,6 +39,11 @@ public:
         return loop->RunUntil(predicate, maxSeconds);
     }
 
+    /// Like RunUntil, for conditions that wait on background threads (the asset store's
+    /// loader): every frame also gives them a millisecond of real time and the limit is real
+    /// time, so a slow or busy machine makes the wait longer instead of failing it.
+    bool RunUntilBackground(const std::function<bool()>& predicate, double maxRealSeconds = 30.0);
+
     /// Moves the UTC clock by `seconds` without running frames (e.g. to skip a day).
     void AdvanceUtc(double seconds);
     /// The UTC time the clock reads now.

@@ -73,12 +73,12 @@ TEST_F(MainMenuTest, NewPlayerGetsANameAndTheFirstCarWindowWithoutHistory) {
     EXPECT_TRUE(driver.IsVisible("Menu/FirstCar/Panel/Select"));
     EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel"));
     EXPECT_TRUE(Main().history.empty());
-    EXPECT_TRUE(world.RunUntil([&] { return Shows("LobbyStand"); }, 5.0)) << "the first offered car appears";
+    EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("LobbyStand"); })) << "the first offered car appears";
     // Its wheels arrive with the wheel set's own load and sit on the holders.
     engine::Transform* car = world.Scene().Find("World/LobbyStand")->GetTransform().GetChild(0);
     engine::Transform* holder = car->Find("WheelHolder_FL");
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(world.RunUntil([&] { return holder->ChildCount() == 1; }, 5.0));
+    EXPECT_TRUE(world.RunUntilBackground([&] { return holder->ChildCount() == 1; }));
     world.RunFrames(30);
     EXPECT_NEAR(holder->LocalPosition().y, ShapeRadius(*holder), 0.05f) << "the wheel stays at its holder";
 }
@@ -118,7 +118,7 @@ TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsH
     EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/CarShop"));
     EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/Race"));
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Settings"));
-    EXPECT_TRUE(world.RunUntil([&] { return Shows("LobbyStand"); }, 5.0));
+    EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("LobbyStand"); }));
     ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
     ASSERT_TRUE(driver.Click(std::string(kGarage) + "Back"));
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage")) << "the lobby is on the back stack";
@@ -193,7 +193,7 @@ TEST_F(MainMenuTest, PlacingACarFillsThePlaceAndSellingItEmptiesPlaceAndStand) {
     auto p = PlayerSave::Instance();
     EXPECT_EQ(p->favoriteCarIDs[1], Car(2));
     EXPECT_TRUE(driver.IsVisible(std::string(kGarage) + "Place1")) << "back in the garage";
-    EXPECT_TRUE(world.RunUntil([&] { return Shows("GaragePlace1"); }, 5.0));
+    EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("GaragePlace1"); }));
     ASSERT_TRUE(driver.Click(std::string(kGarage) + "Place0"));
     EXPECT_FALSE(driver.IsVisible(picker + Car(2))) << "a car already in a place is not offered";
     ASSERT_TRUE(driver.Click("Menu/GaragePicker/Panel/Back"));
@@ -242,7 +242,7 @@ TEST_F(MainMenuTest, LoadingSceneBringsUpTheMenuAndThenUnloadsItself) {
     world.RunFrames(2);
     EXPECT_TRUE(driver.IsVisible("Loading/Overlay/Bar"));
     // About 2 s of bar and 1 s of fade with the defaults.
-    ASSERT_TRUE(world.RunUntil([&] { return world.Scenes().GetScene(kLoadingSceneName) == nullptr; }, 6.0));
+    ASSERT_TRUE(world.RunUntilBackground([&] { return world.Scenes().GetScene(kLoadingSceneName) == nullptr; }));
     EXPECT_NE(world.Scenes().GetScene(kMainMenuSceneName), nullptr);
     EXPECT_TRUE(driver.IsVisible("Menu/FirstCar/Panel/Select"));
 }
