@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <unordered_map>
 
 namespace server {
@@ -21,8 +20,6 @@ namespace {
 // Events handled per tick before the loop moves on to housekeeping and flush,
 // so a flood cannot starve the other peers' outgoing traffic.
 constexpr int kMaxEventsPerTick = 20000;
-// Receive passes per tick (256 datagrams each), a bound for a flood.
-constexpr int kMaxReceivePasses = 64;
 
 enet_uint32 FlagsOf(Channel channel)
 {
@@ -119,18 +116,13 @@ struct EnetServer::Impl {
         }
     }
 
-    // Without an event to fill, a zero-timeout service reads up to 256
-    // datagrams into the peers' queues; it runs again while more are waiting.
-    void ReceiveQueued()
+    // Without an event to fill, the service only reads what arrives into the
+    // peers' queues (and sends acknowledgements) until the tick's end.
+    void ReceiveUntil(int64_t endMs)
     {
-        for (int pass = 0; pass < kMaxReceivePasses; ++pass) {
-            if (enet_host_service(host, nullptr, 0) < 0) {
-                engine::log::Error("server: socket error while receiving");
-                return;
-            }
-            enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-            if (enet_socket_wait(host->socket, &condition, 0) != 0 || !(condition & ENET_SOCKET_WAIT_RECEIVE)) return;
-        }
+        const int64_t waitMs = std::max<int64_t>(0, endMs - NowMs());
+        if (enet_host_service(host, nullptr, enet_uint32(waitMs)) < 0)
+            engine::log::Error("server: socket error while receiving");
     }
 
     ServerConfig config;
@@ -178,19 +170,14 @@ uint16_t EnetServer::Port() const
     return bound.port;
 }
 
-// One tick: sleep to the tick's end on a fixed cadence (the kernel queues what
-// arrives meanwhile, in ENet's 256 KiB receive buffer: a few ticks' worth at
-// full load, so an overloaded server drops datagrams rather than delaying
-// every one; waking per datagram would make ENet walk every peer on each
-// wake-up), then receive everything queued, handle it, run the
-// housekeeping and flush every peer once, so a tick's messages to one peer
-// share a datagram. A tick that overruns starts the next one at once.
+// One tick, on a fixed cadence: receive until the tick's end, then handle
+// what came, run the housekeeping and flush every peer once, so a tick's
+// messages to one peer share a datagram. The tick's work counts against its
+// length, and a tick that overruns starts the next one at once.
 void EnetServer::RunOneTick()
 {
-    const int64_t tickMs = impl->config.tickMs;
-    std::this_thread::sleep_until(impl->start + std::chrono::milliseconds(impl->nextTickMs));
-    impl->nextTickMs = std::max(impl->nextTickMs + tickMs, impl->NowMs());
-    impl->ReceiveQueued();
+    impl->ReceiveUntil(impl->nextTickMs);
+    impl->nextTickMs = std::max(impl->nextTickMs + impl->config.tickMs, impl->NowMs());
     ENetEvent event;
     for (int handled = 0; handled < kMaxEventsPerTick && enet_host_check_events(impl->host, &event) > 0; ++handled)
         impl->Handle(event);
