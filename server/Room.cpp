@@ -71,12 +71,31 @@ int32_t Room::Join(ConnId connection, const std::string& userId, bool created)
     emptySinceMs = 0;
     if (ActivePlayerCount() == 1) masterActorNumber = actor;
 
-    JoinedRoom joined{name, created, actor, masterActorNumber, options, {}};
-    for (const RoomPlayer& p : players) joined.players.push_back(InfoOf(p));
-    transport.Send(connection, Channel::Reliable, Encode(joined));
+    transport.Send(connection, Channel::Reliable, Encode(JoinMessage(actor, created)));
     for (const RoomObject& o : objects) transport.Send(connection, Channel::Reliable, o.creation);
     Broadcast(Encode(PlayerJoined{InfoOf(players.back())}), Channel::Reliable, connection);
     return actor;
+}
+
+JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const
+{
+    JoinedRoom joined{name, created, joiner, masterActorNumber, options, {}};
+    for (const RoomPlayer& p : players) joined.players.push_back(InfoOf(p));
+    return joined;
+}
+
+// Clients refuse messages above kMaxMessageBytes, so the room's properties
+// must leave room in the message a joiner gets (for his own entry as well).
+bool Room::MergeIfJoinable(PropertyTable& table, const PropertyTable& changed)
+{
+    constexpr size_t kJoinerEntryBytes = 64;
+    PropertyTable before = table;
+    MergeProperties(table, changed);
+    JoinedRoom joined = JoinMessage(nextActorNumber, false);
+    joined.players.push_back({nextActorNumber, std::string(kJoinerEntryBytes, 'u'), {}, false});
+    if (Encode(joined).size() <= kMaxMessageBytes) return true;
+    table = std::move(before);
+    return false;
 }
 
 void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs)
@@ -128,16 +147,18 @@ void Room::ChooseMaster()
     Broadcast(Encode(MasterChanged{next}), Channel::Reliable);
 }
 
-void Room::SetRoomProperties(const PropertyTable& changed)
+bool Room::SetRoomProperties(const PropertyTable& changed)
 {
-    MergeProperties(options.customProperties, changed);
+    if (!MergeIfJoinable(options.customProperties, changed)) return false;
     Broadcast(Encode(RoomPropsChanged{changed}), Channel::Reliable);
+    return true;
 }
 
-void Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed)
+bool Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed)
 {
-    MergeProperties(player.properties, changed);
+    if (!MergeIfJoinable(player.properties, changed)) return false;
     Broadcast(Encode(PlayerPropsChanged{player.actorNumber, changed}), Channel::Reliable);
+    return true;
 }
 
 void Room::Close()

@@ -60,8 +60,10 @@ public:
     /// Removes inactive players whose time-to-live has ended.
     void ExpireInactive(int64_t nowMs);
 
-    void SetRoomProperties(const engine::net::PropertyTable& changed);
-    void SetPlayerProperties(RoomPlayer& player, const engine::net::PropertyTable& changed);
+    /// Apply and announce a property update; false (nothing changed) if the
+    /// room would then be too large to send to a player who joins.
+    bool SetRoomProperties(const engine::net::PropertyTable& changed);
+    bool SetPlayerProperties(RoomPlayer& player, const engine::net::PropertyTable& changed);
     void Close();
     /// Creates an object owned by `owner`, cached, announced to every player.
     void Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs);
@@ -75,6 +77,9 @@ public:
 
 private:
     engine::net::PlayerInfo InfoOf(const RoomPlayer& player) const;
+    /// The JoinedRoom a player joining now receives; `joiner` is 0 while he is not yet listed.
+    engine::net::JoinedRoom JoinMessage(int32_t joiner, bool created) const;
+    bool MergeIfJoinable(engine::net::PropertyTable& table, const engine::net::PropertyTable& changed);
     void RemovePlayer(int32_t actorNumber, int64_t nowMs);
     void ChooseMaster();
 

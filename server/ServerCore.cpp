@@ -243,7 +243,8 @@ void ServerCore::LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs)
 void ServerCore::OnSetRoomProps(ConnId id, Connection& c, const SetRoomProps& m)
 {
     if (!RequireMaster(id, c, Op::SetRoomProps)) return;
-    c.room->SetRoomProperties(m.properties);
+    if (!c.room->SetRoomProperties(m.properties))
+        return void(Fail(id, Op::SetRoomProps, ErrorCode::InvalidRequest, "room properties too large"));
     lobbyDirty = true;
 }
 
@@ -254,7 +255,8 @@ void ServerCore::OnSetPlayerProps(ConnId id, Connection& c, const SetPlayerProps
     if (!room) return;
     if (m.actorNumber != c.actorNumber)
         return void(Fail(id, Op::SetPlayerProps, ErrorCode::NotAllowed, "properties of another player"));
-    room->SetPlayerProperties(*room->FindPlayer(c.actorNumber), m.properties);
+    if (!room->SetPlayerProperties(*room->FindPlayer(c.actorNumber), m.properties))
+        Fail(id, Op::SetPlayerProps, ErrorCode::InvalidRequest, "player properties too large");
 }
 
 void ServerCore::OnCloseRoom(ConnId id, Connection& c)

@@ -179,6 +179,27 @@ TEST_F(ServerCoreTest, PlayersSetOnlyTheirOwnProperties)
     EXPECT_EQ(changed.changed.at("Ready"), Value(true));
 }
 
+// Updates are each under the message limit, but their sum would make the room
+// too large for the message a late joiner receives (which clients refuse).
+TEST_F(ServerCoreTest, PropertiesThatWouldOutgrowTheJoinMessageAreRefused)
+{
+    auto [master, room] = Host(MapRoom("forest"));
+    const std::string big(6000, 'x');
+    Send(master, SetPlayerProps{1, {{"a", big}}});
+    Send(master, SetPlayerProps{1, {{"b", big}}});
+    EXPECT_TRUE(transport.To<OpFailed>(master).empty());
+    Send(master, SetPlayerProps{1, {{"c", big}}});
+    EXPECT_EQ(transport.Last<OpFailed>(master).code, int32_t(ErrorCode::InvalidRequest));
+    Send(master, SetRoomProps{{{"c", big}}});
+    EXPECT_EQ(transport.To<OpFailed>(master).size(), 2u);
+    EXPECT_EQ(transport.To<PlayerPropsChanged>(master).size(), 2u);
+
+    const ConnId late = Guest(room);
+    const auto joined = transport.Last<JoinedRoom>(late);
+    EXPECT_EQ(joined.players.at(0).properties.size(), 2u);
+    EXPECT_FALSE(joined.options.customProperties.contains("c"));
+}
+
 TEST_F(ServerCoreTest, ObjectsAreStreamedCalledAndDestroyedOnlyByTheirOwner)
 {
     auto [owner, room] = Host(MapRoom("forest"));
