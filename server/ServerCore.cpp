@@ -16,6 +16,19 @@ constexpr int64_t kLobbyListIntervalMs = 500;
 constexpr size_t kMaxListedRooms = 200;
 constexpr size_t kMaxGameVersionLength = 32;
 
+// Rooms' lobby-listed values are their creators' choice, so a list can
+// outgrow what clients accept: it is cut (to its first half, again and again)
+// until it fits.
+Bytes EncodeFitting(RoomList& list)
+{
+    Bytes bytes = Encode(list);
+    while (bytes.size() > kMaxMessageBytes) {
+        list.rooms.resize(list.rooms.size() / 2);
+        bytes = Encode(list);
+    }
+    return bytes;
+}
+
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
@@ -367,7 +380,7 @@ void ServerCore::SendLobbyLists()
             for (const auto& [name, room] : rooms)
                 if (room->GameVersion() == c.gameVersion && room->IsListed() && list.rooms.size() < kMaxListedRooms)
                     list.rooms.push_back(room->Info());
-            entry->second = Encode(list);
+            entry->second = EncodeFitting(list);
         }
         transport.Send(id, Channel::Reliable, entry->second);
     }

@@ -275,6 +275,15 @@ TEST_F(ServerCoreTest, LobbyListsOpenVisibleRoomsWithOnlyTheirListedKeys)
     EXPECT_EQ(list.rooms[0].lobbyProperties, (PropertyTable{{"MapId", "forest"}}));
 }
 
+TEST_F(ServerCoreTest, LobbyListIsCutToWhatClientsAccept)
+{
+    const ConnId watcher = Connect();
+    Send(watcher, JoinLobby{});
+    for (int i = 0; i < 3; ++i) Host(MapRoom(std::string(6000, 'm')));
+    Advance(1000);
+    EXPECT_EQ(transport.Last<RoomList>(watcher).rooms.size(), 1u);
+}
+
 TEST_F(ServerCoreTest, OversizedAndUndecodableMessagesAreCountedThenTheConnectionIsClosed)
 {
     config.maxMalformed = 3;
