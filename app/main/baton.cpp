@@ -36,6 +36,11 @@ void ConnectRoomService(const std::string& address, std::unique_ptr<server::Embe
     engine::net::NetClientSettings settings = client.Settings();
     if (address.empty()) {
         embedded = std::make_unique<server::EmbeddedServer>();
+        if (!embedded->IsRunning()) {
+            // The menus still work; online races will report that they cannot connect.
+            engine::log::Error("The in-process room server could not start; online races need --server HOST:PORT");
+            return;
+        }
         settings.host = "127.0.0.1";
         settings.port = embedded->Port();
         engine::log::Info("Room server on loopback port {}", settings.port);
