@@ -12,6 +12,8 @@
 
 #include <imgui.h>
 
+#include <vector>
+
 namespace engine::ui::test {
 namespace {
 
@@ -31,20 +33,21 @@ protected:
     }
     ~DrawTest() override { ImGui::DestroyContext(context); }
 
-    /// Draws the UI once; the vertices it produced.
-    const ImVector<ImDrawVert>& Draw()
+    /// Draws the UI once; the vertices it produced. Copied by range: ImVector's
+    /// own copy passes a null pointer to memcpy when the list is empty.
+    const std::vector<ImDrawVert>& Draw()
     {
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetBackgroundDrawList();
         DrawUi(UiSystem::Instance(), list, {&font, 1});
-        vertices = list->VtxBuffer;
+        vertices.assign(list->VtxBuffer.begin(), list->VtxBuffer.end());
         ImGui::EndFrame();
         return vertices;
     }
 
     ImGuiContext* context = nullptr;
     ImFont* font = nullptr;
-    ImVector<ImDrawVert> vertices;
+    std::vector<ImDrawVert> vertices;
 };
 
 unsigned Alpha(const ImDrawVert& v) { return (v.col >> IM_COL32_A_SHIFT) & 0xFF; }
@@ -53,12 +56,12 @@ TEST_F(DrawTest, HiddenAndFullyFadedWidgetsDrawNothing)
 {
     Image& box = Create<Image>(canvas, "Box");
     box.SetRect({10, 10}, {100, 100});
-    ASSERT_GT(Draw().Size, 0);
+    ASSERT_GT(Draw().size(), 0u);
     box.SetActive(false);
-    EXPECT_EQ(Draw().Size, 0);
+    EXPECT_EQ(Draw().size(), 0u);
     box.SetActive(true);
     box.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f);
-    EXPECT_EQ(Draw().Size, 0);
+    EXPECT_EQ(Draw().size(), 0u);
 }
 
 TEST_F(DrawTest, NestedGroupsMultiplyTheirAlpha)
@@ -72,7 +75,7 @@ TEST_F(DrawTest, NestedGroupsMultiplyTheirAlpha)
     box.SetColor({1, 0, 0, 1});
     inner.SetColor({1, 1, 1, 0});
     const auto& verts = Draw();
-    ASSERT_GT(verts.Size, 0);
+    ASSERT_GT(verts.size(), 0u);
     EXPECT_NEAR(Alpha(verts[0]), 64, 1);  // 255 x 0.5 x 0.5
     for (const ImDrawVert& v : verts) {
         EXPECT_EQ(Alpha(v), Alpha(verts[0]));  // the group's fade ends with its subtree
@@ -91,15 +94,15 @@ TEST_F(DrawTest, HorizontalFillDrawsTheLeftShare)
     }
     EXPECT_FLOAT_EQ(right, 200);
     bar.SetFillAmount(-3);  // clamped to 0: nothing at all
-    EXPECT_EQ(Draw().Size, 0);
+    EXPECT_EQ(Draw().size(), 0u);
 }
 
 TEST_F(DrawTest, LabelsDrawTheirText)
 {
     Label& label = CreateLabel(canvas, "Label", "", 30);
-    EXPECT_EQ(Draw().Size, 0);
+    EXPECT_EQ(Draw().size(), 0u);
     label.SetText("Race");
-    EXPECT_GE(Draw().Size, 4 * 4);  // a quad per glyph
+    EXPECT_GE(Draw().size(), 4u * 4u);  // a quad per glyph
 }
 
 }  // namespace
