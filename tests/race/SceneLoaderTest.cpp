@@ -34,10 +34,11 @@ TEST_F(SceneLoaderTest, BarRunsToFullInAboutTwoSecondsThenTheOverlayFadesAndTheS
     const double start = engine::Time::TimeSeconds();
     world.RunUntil(
         [&] {
+            if (!Loaded("Loading")) return true;  // the loader went with its scene: read it no more
             const std::string& text = loader.loadingPercent->Text();
             if (shown.empty() || shown.back() != text) shown.push_back(text);
             if (full < 0.0 && loader.fadeGroup->Alpha() < 1.0f) full = engine::Time::TimeSeconds() - start;
-            return !Loaded("Loading");
+            return false;
         },
         6.0);
     ASSERT_FALSE(Loaded("Loading"));
