@@ -97,7 +97,7 @@ void OpenDevices()
 
 EventResult HandleSdlEvent(const SDL_Event& event, const AppWindow& window)
 {
-    DeviceFeed().Feed(event, glm::vec2(window.DrawableSize()));
+    DeviceFeed().Feed(event, glm::vec2(window.DrawableSize()), window.PixelRatio());
     auto& ui = ui::UiSystem::Instance();
     switch (event.type) {
     case SDL_QUIT:
@@ -117,9 +117,7 @@ EventResult HandleSdlEvent(const SDL_Event& event, const AppWindow& window)
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            const glm::vec2 at = MousePixels(event.motion.x, event.motion.y, window);
-            DeviceInput::SetMousePosition(at);  // in drawable pixels, like the widget layer
-            ui.PointerMove(0, at);
+            ui.PointerMove(0, MousePixels(event.motion.x, event.motion.y, window));
         }
         break;
     case SDL_FINGERDOWN:

@@ -56,7 +56,7 @@ void SdlInputFeed::PublishTouches() const {
     DeviceInput::SetTouches(std::move(touches));
 }
 
-void SdlInputFeed::Feed(const SDL_Event& e, glm::vec2 windowSize) {
+void SdlInputFeed::Feed(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pixelRatio) {
     Key key;
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -66,7 +66,11 @@ void SdlInputFeed::Feed(const SDL_Event& e, glm::vec2 windowSize) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Keyboard::Reset();
             break;
-        case SDL_MOUSEMOTION: DeviceInput::SetMousePosition({float(e.motion.x), float(e.motion.y)}); break;
+        case SDL_MOUSEMOTION:
+            // A touch screen also sends mouse events for its fingers; those count as touches.
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                DeviceInput::SetMousePosition(glm::vec2(float(e.motion.x), float(e.motion.y)) * pixelRatio);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
             fingers_[e.tfinger.fingerId] = glm::vec2(e.tfinger.x, e.tfinger.y) * windowSize;

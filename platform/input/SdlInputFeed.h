@@ -13,8 +13,10 @@ namespace engine {
 
 class SdlInputFeed {
 public:
-    /// `windowSize` in pixels turns SDL's normalised finger positions into pixels.
-    void Feed(const SDL_Event& event, glm::vec2 windowSize);
+    /// `windowSize` in pixels turns SDL's normalised finger positions into pixels;
+    /// `pixelRatio` (pixels per screen coordinate, above 1 on high-DPI screens) turns
+    /// SDL's mouse coordinates into the same pixels.
+    void Feed(const SDL_Event& event, glm::vec2 windowSize, glm::vec2 pixelRatio = glm::vec2(1.0f));
     /// Starts reading the first accelerometer, when the device has one. True on success.
     bool OpenAccelerometer();
     ~SdlInputFeed();
