@@ -1,11 +1,14 @@
 #include "server/EnetServer.h"
 
 #include "platform/core/Log.h"
+#include "server/BatchedSocket.h"
 #include "server/MetricsHttp.h"
 #include "server/ServerCore.h"
 #include "server/Transport.h"
 
 #include <enet/enet.h>
+
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +27,22 @@ constexpr int kMaxEventsPerTick = 20000;
 enet_uint32 FlagsOf(Channel channel)
 {
     return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+}
+
+// Linux reports twice the size asked for (the other half is its bookkeeping).
+void SizeSocketBuffers(ENetSocket socket, int bytes)
+{
+    enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, bytes);
+    enet_socket_set_option(socket, ENET_SOCKOPT_SNDBUF, bytes);
+    int receive = 0, send = 0;
+    socklen_t size = sizeof receive;
+    getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receive, &size);
+    size = sizeof send;
+    getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &send, &size);
+    if (std::min(receive, send) / 2 < bytes)
+        engine::log::Warn("server: socket buffers are {} / {} bytes, not the {} asked for "
+                          "(raise net.core.rmem_max and net.core.wmem_max)",
+                          receive / 2, send / 2, bytes);
 }
 
 std::string AddressText(const ENetAddress& address)
@@ -131,6 +150,7 @@ struct EnetServer::Impl {
     ServerCore core;
     MetricsHttp http;
     ENetHost* host = nullptr;
+    std::unique_ptr<BatchedSocket> batched;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int64_t nextTickMs = 0; ///< server ms at which the next tick starts
 };
@@ -157,6 +177,8 @@ bool EnetServer::Start()
         engine::log::Error("server: cannot bind {}:{}", c.bindAddress, c.port);
         return false;
     }
+    SizeSocketBuffers(impl->host->socket, c.socketBufferBytes);
+    impl->batched = std::make_unique<BatchedSocket>(impl->host->socket, impl->metrics);
     if (c.metricsPort != 0 && !impl->http.Listen(c.metricsPort)) return false;
     engine::log::Info("server: listening on {}:{}{}", c.bindAddress, Port(),
                       c.metricsPort ? fmt::format(", metrics on 127.0.0.1:{}", impl->http.Port()) : "");
@@ -176,6 +198,7 @@ uint16_t EnetServer::Port() const
 // length, and a tick that overruns starts the next one at once.
 void EnetServer::RunOneTick()
 {
+    BatchedSocket::Scope batching(*impl->batched);
     impl->ReceiveUntil(impl->nextTickMs);
     impl->nextTickMs = std::max(impl->nextTickMs + impl->config.tickMs, impl->NowMs());
     ENetEvent event;

@@ -13,6 +13,8 @@ void Metrics::Roll(int64_t nowMs)
     perSecond.messagesOut = rate(totals.messagesOut, atLastRoll.messagesOut);
     perSecond.bytesIn = rate(totals.bytesIn, atLastRoll.bytesIn);
     perSecond.bytesOut = rate(totals.bytesOut, atLastRoll.bytesOut);
+    perSecond.datagramsIn = rate(totals.datagramsIn, atLastRoll.datagramsIn);
+    perSecond.datagramsOut = rate(totals.datagramsOut, atLastRoll.datagramsOut);
     atLastRoll = totals;
     lastRollMs = nowMs;
 }
@@ -23,10 +25,13 @@ std::string Metrics::Text() const
                        "messages_in_per_second {}\nmessages_out_per_second {}\n"
                        "bytes_in_per_second {}\nbytes_out_per_second {}\n"
                        "messages_in_total {}\nmessages_out_total {}\n"
-                       "rejections_total {}\nmalformed_total {}\nrate_limited_total {}\nclosed_connections_total {}\n",
+                       "datagrams_in_per_second {}\ndatagrams_out_per_second {}\n"
+                       "rejections_total {}\nmalformed_total {}\nrate_limited_total {}\nclosed_connections_total {}\n"
+                       "sends_dropped_total {}\n",
                        rooms, players, connections, perSecond.messagesIn, perSecond.messagesOut, perSecond.bytesIn,
-                       perSecond.bytesOut, totals.messagesIn, totals.messagesOut, totals.rejections, totals.malformed,
-                       totals.rateLimited, totals.closedConnections);
+                       perSecond.bytesOut, totals.messagesIn, totals.messagesOut, perSecond.datagramsIn,
+                       perSecond.datagramsOut, totals.rejections, totals.malformed, totals.rateLimited,
+                       totals.closedConnections, totals.sendsDropped);
 }
 
 } // namespace server

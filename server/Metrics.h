@@ -16,6 +16,9 @@ struct MetricsTotals {
     uint64_t malformed = 0;   ///< messages that did not decode or were too large
     uint64_t rateLimited = 0; ///< messages dropped by the per-connection rate limit
     uint64_t closedConnections = 0; ///< connections the server closed for misbehaving
+    uint64_t datagramsIn = 0;  ///< counted where socket I/O is batched
+    uint64_t datagramsOut = 0;
+    uint64_t sendsDropped = 0; ///< datagrams the kernel would not take
 };
 
 class Metrics {

@@ -40,6 +40,10 @@ struct ServerConfig {
     int maxRateDrops = 500;
     /// A connection that has not said hello within this long is closed, ms.
     int helloTimeoutMs = 10000;
+    /// Kernel receive and send buffer of the UDP socket, bytes: room for the
+    /// bursts that arrive while a tick is busy (the kernel caps it at
+    /// net.core.rmem_max / wmem_max; the server logs what it got).
+    int socketBufferBytes = 4 * 1024 * 1024;
     /// Loopback port of the plain-text metrics page; 0 = off.
     uint16_t metricsPort = 0;
 };

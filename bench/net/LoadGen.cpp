@@ -147,21 +147,24 @@ private:
         stats.latencyMicros.push_back(int32_t(std::min<int64_t>(NowMicros() - sentAt, INT32_MAX)));
     }
 
-    // Sleeps until some socket has traffic (or the next send round is due),
-    // then pumps the clients with traffic at once and every client once per
-    // send round, so a relayed message waits for no unrelated work.
+    // Pumps the clients whose sockets have traffic, every client once per
+    // send round, then sleeps a millisecond: clients read their sockets on a
+    // cadence, as the game does once a frame, and never sleep in a wait on
+    // them. (On loopback the sender pays for waking a receiver that sleeps on
+    // its socket, so waiting clients would charge the server for work that
+    // the clients' own machines do on a real network.)
     void PumpOnce()
     {
         fds.resize(bots.size());
         for (size_t i = 0; i < bots.size(); ++i) fds[i] = {bots[i]->net.SocketHandle(), POLLIN, 0};
-        const int64_t now = NowMicros();
-        const int waitMs = int(std::max<int64_t>(0, (nextRoundMicros - now) / 1000));
-        if (poll(fds.data(), fds.size(), waitMs) > 0)
+        if (poll(fds.data(), fds.size(), 0) > 0)
             for (size_t i = 0; i < bots.size(); ++i)
                 if (fds[i].revents) bots[i]->net.Pump();
-        if (NowMicros() < nextRoundMicros) return;
-        nextRoundMicros = NowMicros() + kRoundMicros;
-        for (auto& b : bots) PumpAndChat(*b);
+        if (NowMicros() >= nextRoundMicros) {
+            nextRoundMicros = NowMicros() + kRoundMicros;
+            for (auto& b : bots) PumpAndChat(*b);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(kPumpMicros));
     }
 
     void PumpAndChat(Bot& b)
@@ -175,6 +178,7 @@ private:
     }
 
     static constexpr int64_t kRoundMicros = 25000;
+    static constexpr int64_t kPumpMicros = 1000;
     std::vector<pollfd> fds;
     int64_t nextRoundMicros = 0;
     const Options& options;
