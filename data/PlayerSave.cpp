@@ -11,6 +11,7 @@
 #include "data/C.h"
 #include "data/PrefsHelper.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableHash.h"
 #include "platform/json/JsonRecord.h"
 
 namespace baton {
@@ -44,13 +45,6 @@ void LogBadBoostDate(std::string_view which, const std::string& endDate) {
     if (!endDate.empty() && !engine::Clock::TryParseTicks(endDate))
         engine::log::Error("Stored {} boost end date \"{}\" is not a tick count; the boost reads as ended", which,
                            endDate);
-}
-
-/// FNV-1a: a hash that stays the same across builds and runs.
-std::uint64_t StableHash(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-    return hash;
 }
 
 /// Keeps an unreadable stored profile under a key of its own, so the fresh profile's first
@@ -103,7 +97,7 @@ std::unique_ptr<PlayerSave> PlayerSave::FromJson(std::string_view text, std::str
 }
 
 std::string PlayerSave::UnreadableKey(std::string_view storedText) {
-    return fmt::format("{}.unreadable-{:016x}", C::PlayerSavePrefsKey, StableHash(storedText));
+    return fmt::format("{}.unreadable-{:016x}", C::PlayerSavePrefsKey, engine::StableHash(storedText));
 }
 
 void PlayerSave::OnAfterDeserialize() const {

@@ -160,7 +160,11 @@ int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t buffer
     LogBatchedOnce();
     for (;;) {
         bool error = false;
-        if (in->next == in->count && !Refill(error)) return error ? -1 : 0;
+        if (in->next == in->count && !Refill(error)) {
+            drained = true;
+            return error ? -1 : 0;
+        }
+        drained = false;
         const Datagram& d = in->datagrams[in->next++];
         size_t room = 0;
         for (size_t i = 0; i < bufferCount; ++i) room += buffers[i].dataLength;

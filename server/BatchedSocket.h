@@ -52,6 +52,9 @@ public:
 
     /// Sends every queued datagram.
     void Flush();
+    /// False while the socket may hold datagrams ENet has not asked for yet:
+    /// its last read found more (ENet reads at most 256 per service call).
+    bool Drained() const { return drained; }
 
     /// The batched socket of this thread's open Scope if it is `socket`, else null.
     static BatchedSocket* Current(ENetSocket socket);
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<Queue> out;
     std::unique_ptr<Queue> in;
     int64_t lastDropLogMs = -1000000;
+    bool drained = true;
 };
 
 } // namespace server

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <unordered_map>
 
 namespace server {
@@ -135,13 +136,19 @@ struct EnetServer::Impl {
         }
     }
 
-    // Without an event to fill, the service only reads what arrives into the
-    // peers' queues (and sends acknowledgements) until the tick's end.
+    // Sleeps to the tick's end, then reads all that arrived meanwhile. Waking
+    // for each datagram would cost a system call each and, worse, two ENet
+    // passes over every peer each. Without an event to fill, the service only
+    // reads into the peers' queues and sends acknowledgements.
     void ReceiveUntil(int64_t endMs)
     {
-        const int64_t waitMs = std::max<int64_t>(0, endMs - NowMs());
-        if (enet_host_service(host, nullptr, enet_uint32(waitMs)) < 0)
-            engine::log::Error("server: socket error while receiving");
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(endMs));
+        do {
+            if (enet_host_service(host, nullptr, 0) < 0) {
+                engine::log::Error("server: socket error while receiving");
+                return;
+            }
+        } while (!batched->Drained());
     }
 
     ServerConfig config;

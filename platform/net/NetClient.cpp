@@ -1,6 +1,7 @@
 #include "platform/net/NetClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StableHash.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,11 +83,27 @@ void NetClient::Pump()
 void NetClient::SendStreams(int64_t nowMs)
 {
     if (!room || nowMs < nextStreamMs) return;
-    nextStreamMs = nowMs + 1000 / std::max(1, settings.sendRateHz);
+    nextStreamMs = NextStreamMs(nowMs);
     for (auto& [viewId, object] : objects) {
         StreamOut out{viewId, {}};
         if (object->IsMine() && object->WriteStream(out.values)) Send(out, Channel::Stream);
     }
+}
+
+// A room's streams leave on a shared beat: every client of the room sends at
+// the same instants of the server clock, each room at its own offset (from its
+// name), so the server relays one beat of a room to each player in a single
+// datagram and the rooms' beats spread evenly over the interval. Until the
+// clock is synchronised the interval runs from the last send.
+int64_t NetClient::NextStreamMs(int64_t nowMs) const
+{
+    const int64_t interval = std::max(1, 1000 / std::max(1, settings.sendRateHz));
+    if (bestRoundTripMs < 0) return nowMs + interval;
+    const int64_t offset = int64_t(StableHash(room->name) % uint64_t(interval));
+    // At least half an interval ahead, so a clock correction never sends twice in a row.
+    const int64_t earliest = nowMs + serverOffsetMs + interval / 2;
+    const int64_t beat = earliest + ((offset - earliest) % interval + interval) % interval;
+    return beat - serverOffsetMs;
 }
 
 void NetClient::AddCallbackTarget(INetCallbacks* target)

@@ -135,6 +135,8 @@ private:
     void RemoveObject(int32_t viewId);
     void ClearRoom();
     void SendStreams(int64_t nowMs);
+    /// When the next stream message is due, on local time.
+    int64_t NextStreamMs(int64_t nowMs) const;
     NetPlayer* FindPlayerMutable(int32_t actorNumber);
     template <class F> void Notify(F&& call);
     int64_t LocalMs() const;
