@@ -15,6 +15,7 @@ endif()
 
 pkg_check_modules(BULLET IMPORTED_TARGET bullet)
 pkg_check_modules(ENET IMPORTED_TARGET libenet)
+pkg_check_modules(JEMALLOC IMPORTED_TARGET jemalloc)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)
 pkg_check_modules(STB IMPORTED_TARGET stb)

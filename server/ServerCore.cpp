@@ -13,6 +13,9 @@ using namespace engine::net;
 namespace {
 
 constexpr int64_t kLobbyListIntervalMs = 500;
+// Player and room time-to-lives are seconds long; sweeping every room each
+// tick would cost more than the relay of a busy tick's messages.
+constexpr int64_t kRoomSweepIntervalMs = 50;
 constexpr size_t kMaxListedRooms = 200;
 constexpr size_t kMaxGameVersionLength = 32;
 
@@ -339,6 +342,20 @@ std::string ServerCore::NewRoomName()
 
 void ServerCore::Tick(int64_t nowMs)
 {
+    SweepRooms(nowMs);
+    metrics.rooms = RoomCount();
+    CloseSilentConnections(nowMs);
+    if (lobbyDirty && nowMs - lastLobbyListMs >= kLobbyListIntervalMs) {
+        SendLobbyLists();
+        lastLobbyListMs = nowMs;
+    }
+    metrics.Roll(nowMs);
+}
+
+void ServerCore::SweepRooms(int64_t nowMs)
+{
+    if (nowMs - lastRoomSweepMs < kRoomSweepIntervalMs) return;
+    lastRoomSweepMs = nowMs;
     for (auto it = rooms.begin(); it != rooms.end();) {
         Room& room = *it->second;
         room.ExpireInactive(nowMs);
@@ -351,13 +368,6 @@ void ServerCore::Tick(int64_t nowMs)
         it = rooms.erase(it);
         lobbyDirty = true;
     }
-    metrics.rooms = RoomCount();
-    CloseSilentConnections(nowMs);
-    if (lobbyDirty && nowMs - lastLobbyListMs >= kLobbyListIntervalMs) {
-        SendLobbyLists();
-        lastLobbyListMs = nowMs;
-    }
-    metrics.Roll(nowMs);
 }
 
 void ServerCore::CloseSilentConnections(int64_t nowMs)

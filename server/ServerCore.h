@@ -81,6 +81,8 @@ private:
     void LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs);
     std::string NewRoomName();
     void SendLobbyLists();
+    /// Expires inactive players and removes rooms empty for their time-to-live.
+    void SweepRooms(int64_t nowMs);
     void CloseSilentConnections(int64_t nowMs);
 
     ServerConfig config;
@@ -93,6 +95,7 @@ private:
     bool lobbyDirty = false;
     int64_t lastLobbyListMs = 0;
     int64_t lastSilenceCheckMs = 0;
+    int64_t lastRoomSweepMs = -1000000;
 };
 
 } // namespace server

@@ -90,20 +90,21 @@ void NetClient::SendStreams(int64_t nowMs)
     }
 }
 
-// A room's streams leave on a shared beat: every client of the room sends at
-// the same instants of the server clock, each room at its own offset (from its
-// name), so the server relays one beat of a room to each player in a single
-// datagram and the rooms' beats spread evenly over the interval. Until the
-// clock is synchronised the interval runs from the last send.
+int64_t NextStreamBeatMs(int64_t nowMs, int64_t serverOffsetMs, std::string_view roomName, int64_t intervalMs)
+{
+    intervalMs = std::max<int64_t>(1, intervalMs);
+    const int64_t offset = int64_t(StableHash(roomName) % uint64_t(intervalMs));
+    const int64_t earliest = nowMs + serverOffsetMs + intervalMs / 2;
+    const int64_t beat = earliest + ((offset - earliest) % intervalMs + intervalMs) % intervalMs;
+    return beat - serverOffsetMs;
+}
+
+// Until the clock is synchronised the interval runs from the last send.
 int64_t NetClient::NextStreamMs(int64_t nowMs) const
 {
-    const int64_t interval = std::max(1, 1000 / std::max(1, settings.sendRateHz));
+    const int64_t interval = 1000 / std::max(1, settings.sendRateHz);
     if (bestRoundTripMs < 0) return nowMs + interval;
-    const int64_t offset = int64_t(StableHash(room->name) % uint64_t(interval));
-    // At least half an interval ahead, so a clock correction never sends twice in a row.
-    const int64_t earliest = nowMs + serverOffsetMs + interval / 2;
-    const int64_t beat = earliest + ((offset - earliest) % interval + interval) % interval;
-    return beat - serverOffsetMs;
+    return NextStreamBeatMs(nowMs, serverOffsetMs, room->name, interval);
 }
 
 void NetClient::AddCallbackTarget(INetCallbacks* target)

@@ -40,6 +40,16 @@ struct NetClientSettings {
 /// them unchanged, when the text is not a host and a port from 1 to 65535.
 bool ParseServerAddress(std::string_view text, NetClientSettings& settings);
 
+/// When a client whose server clock runs `serverOffsetMs` ahead of its local
+/// one sends its next stream message, on local time: the first instant at
+/// least half an interval after `nowMs` on the room's beat. Every client of a
+/// room sends on the same instants of the server clock (each room at its own
+/// offset, from its name), so the server relays one beat of a room to each
+/// player in a single datagram, and the rooms' beats spread evenly over the
+/// interval. The half-interval margin keeps a clock correction from sending
+/// twice in a row.
+int64_t NextStreamBeatMs(int64_t nowMs, int64_t serverOffsetMs, std::string_view roomName, int64_t intervalMs);
+
 class NetClient {
 public:
     using ObjectHandler = std::function<void(NetObject& object)>;
