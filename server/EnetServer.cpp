@@ -24,6 +24,9 @@ namespace {
 // Events handled per tick before the loop moves on to housekeeping and flush,
 // so a flood cannot starve the other peers' outgoing traffic.
 constexpr int kMaxEventsPerTick = 20000;
+// Service calls (each reads at most 256 datagrams) per tick: a flood of
+// datagrams cannot keep the loop reading forever.
+constexpr int kMaxReceiveRoundsPerTick = 32;
 
 enet_uint32 FlagsOf(Channel channel)
 {
@@ -143,12 +146,13 @@ struct EnetServer::Impl {
     void ReceiveUntil(int64_t endMs)
     {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(endMs));
-        do {
+        for (int round = 0; round < kMaxReceiveRoundsPerTick; ++round) {
             if (enet_host_service(host, nullptr, 0) < 0) {
                 engine::log::Error("server: socket error while receiving");
                 return;
             }
-        } while (!batched->Drained());
+            if (batched->Drained()) return;
+        }
     }
 
     ServerConfig config;
