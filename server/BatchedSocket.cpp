@@ -37,7 +37,7 @@ int64_t SteadyMs()
 void LogBatchedOnce()
 {
     static std::atomic<bool> logged{false};
-    if (logged.exchange(true)) return;
+    if (logged.load(std::memory_order_relaxed) || logged.exchange(true)) return;
     engine::log::Info("server: socket I/O batched (sendmmsg/recvmmsg)");
 }
 
