@@ -71,7 +71,7 @@ BatchedSocket::Scope::Scope(BatchedSocket& s) : previous(current)
 
 BatchedSocket::Scope::~Scope()
 {
-    if (current && current->out->count) current->Flush();
+    if (current) current->Flush();
     current = previous;
 }
 
@@ -105,6 +105,7 @@ int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t
 // resends reliable data on its own).
 void BatchedSocket::Flush()
 {
+    if (out->count == 0) return;
     for (size_t i = 0; i < out->count; ++i) out->parts[i].iov_len = out->datagrams[i].size;
     size_t sent = 0;
     while (sent < out->count) {
@@ -185,7 +186,7 @@ int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t buffer
 
 bool BatchedSocket::ReadyWithoutWaiting(enet_uint32* condition)
 {
-    if (out->count) Flush();
+    Flush();
     if (!(*condition & ENET_SOCKET_WAIT_RECEIVE) || in->next == in->count) return false;
     *condition = ENET_SOCKET_WAIT_RECEIVE;
     return true;
