@@ -23,6 +23,7 @@ function(baton_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   baton_warnings(${name})
+  baton_record_layer(${name} "${A_DIRS}" "${A_LIBS};${A_PRIVATE_LIBS}")
 endfunction()
 
 # baton_executable(NAME SOURCES file... [LIBS libs...])
@@ -31,14 +32,24 @@ function(baton_executable name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   baton_warnings(${name})
+  baton_record_layer(${name} "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 
-# baton_test(NAME [LIBS libs...] [LABELS labels...])
-# One GoogleTest executable of every .cpp in the calling folder, registered with
-# CTest test by test.
+# baton_test(NAME [SUBDIRS dir...] [LIBS libs...] [LABELS labels...])
+# One GoogleTest executable of every .cpp in the calling folder and in the listed
+# subfolders of it, registered with CTest test by test.
 function(baton_test name)
-  cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "SUBDIRS;LIBS;LABELS" ${ARGN})
+  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(dirs ${here})
+  foreach(d IN LISTS A_SUBDIRS)
+    list(APPEND dirs ${here}/${d})
+  endforeach()
+  set(srcs)
+  foreach(d IN LISTS dirs)
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
   if(NOT srcs)
     message(STATUS "${name}: no tests yet, skipped")
     return()
@@ -46,6 +57,7 @@ function(baton_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   baton_warnings(${name})
+  baton_record_layer(${name} "${dirs}" "${A_LIBS}")
   # Both variables reach every test (and its discovery) through an `env` prefix: a
   # two-variable ENVIRONMENT value would be split apart on its way through test discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
@@ -67,42 +79,48 @@ function(baton_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   baton_warnings(${name})
+  baton_record_layer(${name} "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 
-# The game layers (data, vehicles, race, menus, live, stunts) are peers above
-# the engine. Each folder's CMakeLists.txt only declares its library with
-# baton_library; once every folder is added, baton_wire_layers links each game
-# library to every engine library that exists and to its peers, so a folder
-# never has to know which of its neighbours already has sources.
-set(BATON_ENGINE_LIBS engine engine_net engine_physics engine_vehicle engine_input engine_render
-    engine_assets engine_ui engine_app engine_audio)
-set(BATON_GAME_LIBS baton_data baton_vehicles baton_race baton_menus baton_live baton_stunts)
-
-function(baton_wire_layers)
-  baton_existing_game_libs(present)
-  list(LENGTH present count)
-  foreach(game IN LISTS BATON_GAME_LIBS)
-    if(NOT TARGET ${game})
-      continue()
+# The include rules. Every target above records what it compiles (folders, or
+# single files for executables) and what it links; baton_write_layer_rules writes
+# them to layers.txt in the build folder, where the include check of the test run
+# reads them: a file may include only headers of its own target and of the targets
+# it links, directly or through them. The game folders also have one strict order
+# (BATON_GAME_LAYERS, lowest first), and a game library may link only the ones
+# below its own.
+function(baton_record_layer name owned libs)
+  set(paths)
+  foreach(p IN LISTS owned)
+    if(IS_ABSOLUTE ${p})
+      file(RELATIVE_PATH p ${PROJECT_SOURCE_DIR} ${p})
+    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${p} AND NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${p})
+      file(RELATIVE_PATH p ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${p})
     endif()
-    # Peers reference each other in cycles (menus -> vehicles -> data -> ...): repeat the
-    # group on the link line often enough for the deepest chain.
-    set_property(TARGET ${game} PROPERTY LINK_INTERFACE_MULTIPLICITY ${count})
-    foreach(lib IN LISTS BATON_ENGINE_LIBS BATON_GAME_LIBS)
-      if(TARGET ${lib} AND NOT lib STREQUAL game)
-        target_link_libraries(${game} PUBLIC ${lib})
+    list(APPEND paths ${p})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY BATON_LAYER_TARGETS ${name})
+  set_property(GLOBAL PROPERTY BATON_LAYER_OWNED_${name} "${paths}")
+  set_property(GLOBAL PROPERTY BATON_LAYER_LINKS_${name} "${libs}")
+endfunction()
+
+function(baton_write_layer_rules file)
+  string(REPLACE ";" " " order "${BATON_GAME_LAYERS}")
+  set(text "order ${order}\n")
+  get_property(targets GLOBAL PROPERTY BATON_LAYER_TARGETS)
+  foreach(t IN LISTS targets)
+    get_property(owned GLOBAL PROPERTY BATON_LAYER_OWNED_${t})
+    get_property(links GLOBAL PROPERTY BATON_LAYER_LINKS_${t})
+    set(own)
+    foreach(l IN LISTS links)
+      if(l IN_LIST targets)
+        list(APPEND own ${l})
       endif()
     endforeach()
+    string(REPLACE ";" " " owned "${owned}")
+    string(REPLACE ";" " " own "${own}")
+    string(APPEND text "target ${t} owns ${owned}\n")
+    string(APPEND text "target ${t} links ${own}\n")
   endforeach()
-endfunction()
-
-# The game libraries that exist, for executables and suites that use the whole game.
-function(baton_existing_game_libs out)
-  set(libs)
-  foreach(lib IN LISTS BATON_GAME_LIBS)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
-  set(${out} ${libs} PARENT_SCOPE)
+  file(WRITE ${file} "${text}")
 endfunction()

@@ -16,7 +16,7 @@ bool FollowedInRace(DailyChoresTypes kind) {
 
 }  // namespace
 
-void ChoresRaceController::DoPerformChore(DailyChoresTypes t, int v) { EOnPerformChoreChore.Invoke(t, v); }
+void ChoresRaceController::DoPerformChore(DailyChoresTypes t, int v) { RaceChores::Perform(t, v); }
 
 void ChoresRaceController::Init() {
     const auto profile = PlayerSave::Instance();

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Subscription.h"
+#include "vehicles/track/RaceChores.h"
 
 namespace baton {
 
@@ -21,8 +22,9 @@ public:
     /// One display per followed chore kind (designer-set).
     std::vector<RaceChoreDisplay> choreDisplays;
 
-    /// Raised by DoPerformChore with the kind and the amount.
-    static inline engine::Event<DailyChoresTypes, int> EOnPerformChoreChore;
+    /// Raised by DoPerformChore and by every other report of the race's chore channel, with the
+    /// kind and the amount.
+    static inline engine::Event<DailyChoresTypes, int>& EOnPerformChoreChore = RaceChores::EOnPerform;
 
     /// The entry point for chore progress inside a race.
     static void DoPerformChore(DailyChoresTypes t, int v);

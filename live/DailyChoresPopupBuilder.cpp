@@ -3,7 +3,6 @@
 #include <string>
 
 #include "live/ChoreButton.h"
-#include "live/ChoresTest.h"
 #include "live/DailyChoresPopup.h"
 #include "live/DailyPrizeCount.h"
 #include "menus/WidgetBuilding.h"
@@ -97,23 +96,6 @@ DailyChoresPopup& BuildDailyChoresPopup(ui::Widget& parent, const DailyChoresSO&
     for (int i = 0; i < DailyChoresPopup::kChoresPerDay; ++i) popup.choreButtons.push_back(&CreateRow(rows, i));
     panel.SetActive(false);
     return popup;
-}
-
-WindowManager& BuildDailyChoresDemo(ui::Widget& parent, const DailyChoresSO& so) {
-    ui::Widget& holder = CreateArea(parent, "ChoresDemo");
-    auto& manager = *holder.GetGameObject().AddComponent<WindowManager>();
-    // A developer control so that a chore can be completed and claimed here: each press counts
-    // one more start of the game.
-    auto& login = *holder.GetGameObject().AddComponent<ChoresTest>();
-    login.type = DailyChoresTypes::Login;
-    login.ammunt = 1;
-    ui::Button& perform = ui::CreateButton(holder, "LogIn", "Log in");
-    perform.SetRect({16.0f, -104.0f}, {120.0f, ui::style::kTouchTarget}, {0.0f, 1.0f});
-    perform.OnClick.Subscribe([&login] { login.Perform(); }).Release();
-    manager.Register(WindowID::DailyChores, BuildDailyChoresPopup(holder, so));
-    manager.Init({});
-    manager.Open(WindowID::DailyChores, false);
-    return manager;
 }
 
 }  // namespace baton

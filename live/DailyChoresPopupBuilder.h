@@ -14,15 +14,9 @@ namespace baton {
 
 class DailyChoresPopup;
 class DailyChoresSO;
-class WindowManager;
 
 /// The chores window under `parent` over the catalogue `so` (which must outlive it), not yet
 /// registered or initialised. Owned by the scene.
 DailyChoresPopup& BuildDailyChoresPopup(engine::ui::Widget& parent, const DailyChoresSO& so);
-
-/// For the widget gallery: a popup manager under `parent` holding the chores window, initialised
-/// (which generates the day's chores when the profile has none for today) and opened, and a
-/// button "ChoresDemo/LogIn" that reports one more Login. Needs a loaded profile.
-WindowManager& BuildDailyChoresDemo(engine::ui::Widget& parent, const DailyChoresSO& so);
 
 }  // namespace baton

@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widget.h"
-#include "vehicles/CarResourceManager.h"
+#include "vehicles/assembly/CarResourceManager.h"
 
 namespace baton {
 

@@ -3,9 +3,9 @@
 #include "data/CarConfigSO.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "vehicles/CarAssembly.h"
-#include "vehicles/CarConfigApplyHelper.h"
-#include "vehicles/CarResourceManager.h"
+#include "vehicles/assembly/CarAssembly.h"
+#include "vehicles/assembly/CarConfigApplyHelper.h"
+#include "vehicles/assembly/CarResourceManager.h"
 
 namespace baton {
 

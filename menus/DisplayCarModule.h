@@ -10,7 +10,7 @@
 #include "data/CarSave.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
-#include "vehicles/CarResourceHandle.h"
+#include "vehicles/assembly/CarResourceHandle.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 // The game executable: parses the command line, registers the scenes, opens
 // the window (or runs headless) and runs the frame loop.
 
-#include "app/scenes/SceneRegistry.h"
+#include "app/main/SceneRegistry.h"
 #include "data/ContentCatalogues.h"
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"

@@ -23,7 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
 #include "race/LobbyMode.h"
-#include "vehicles/CarResourceManager.h"
+#include "vehicles/assembly/CarResourceManager.h"
 
 namespace baton {
 

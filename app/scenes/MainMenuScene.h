@@ -11,7 +11,8 @@
 
 #include <string_view>
 
-#include "app/scenes/SceneRegistry.h"
+#include "app/scenes/SceneContext.h"
+#include "platform/core/SceneManager.h"
 
 namespace baton {
 

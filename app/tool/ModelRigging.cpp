@@ -7,9 +7,9 @@
 #include "platform/core/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
-#include "vehicles/CarAssembly.h"
-#include "vehicles/CarRigHelper.h"
-#include "vehicles/CarWheelsConfigHelper.h"
+#include "vehicles/assembly/CarAssembly.h"
+#include "vehicles/assembly/CarRigHelper.h"
+#include "vehicles/assembly/CarWheelsConfigHelper.h"
 
 namespace baton {
 

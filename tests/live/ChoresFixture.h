@@ -4,7 +4,7 @@
 
 #include "data/DailyChoresSO.h"
 #include "live/DailyChoresPopup.h"
-#include "live/DailyChoresPopupBuilder.h"
+#include "dev/DailyChoresDemo.h"
 #include "menus/framework/WindowManager.h"
 #include "tests/menus/MenuTestFixture.h"
 

@@ -1,7 +1,7 @@
 // Chore progress inside a race, buffered on the HUD and stored once.
 #include "live/ChoresRaceController.h"
 
-#include "live/ChoresTest.h"
+#include "dev/ChoresTest.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"

@@ -12,7 +12,7 @@
 #include "platform/render/Primitives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
-#include "vehicles/CarResourceManager.h"
+#include "vehicles/assembly/CarResourceManager.h"
 
 namespace baton {
 namespace {

@@ -1,7 +1,7 @@
 // The gallery played headless, as a person trying it would: switching pages
 // and using the widgets on the first one.
 
-#include "app/scenes/UiGalleryScene.h"
+#include "app/gallery/UiGalleryScene.h"
 #include "data/ContentCatalogues.h"
 #include "data/PlayerSave.h"
 #include "platform/ui/UiDriver.h"

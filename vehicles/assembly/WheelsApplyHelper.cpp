@@ -1,0 +1,77 @@
+#include "vehicles/assembly/WheelsApplyHelper.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include "data/CarConfigSO.h"
+#include "data/CarSave.h"
+#include "platform/assets/ModelAsset.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicles/assembly/CarResourceManager.h"
+
+namespace baton {
+
+void WheelsApplyHelper::ApplyWheels(CarSave& carSave, engine::VehicleController& vc, const CarConfigSO& carConfigSo,
+                                    std::function<void()> callback) {
+    doneCallback = std::move(callback);
+    CarResourceManager* manager = CarResourceManager::Instance();
+    if (manager == nullptr) {
+        engine::log::Error("No car resource manager to load wheels from");
+        return;
+    }
+    if (!prevWheelId.empty()) {
+        manager->Release(prevWheelId);
+    }
+    if (carSave.wheelId.empty()) {
+        if (const CarConfig* cfg = carConfigSo.Find(carSave.id)) {
+            carSave.wheelId = cfg->defaultWheelId;
+        }
+    }
+    prevWheelId = carSave.wheelId;
+    engine::Handle<engine::VehicleController> target(&vc);
+    Blueprint now = manager->GetBlueprint(carSave.wheelId, [this, target](Blueprint model) {
+        if (model && target) {
+            OnCarBlueprintReady(model, *target.Get());
+        }
+    });
+    if (now) {
+        OnCarBlueprintReady(now, vc);
+    }
+}
+
+namespace {
+
+float HalfHeight(engine::GameObject& copy) {
+    auto* r = copy.GetComponentInChildren<engine::MeshRenderer>(true);
+    return r != nullptr ? r->LocalBounds().extents.y : 0.0f;
+}
+
+}  // namespace
+
+void WheelsApplyHelper::OnCarBlueprintReady(const Blueprint& model, engine::VehicleController& vc) {
+    auto& wheels = vc.Wheels();
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        engine::GameObject* node = wheels[i].visual.Get();
+        if (node == nullptr || node->GetScene() == nullptr) {
+            continue;
+        }
+        if (node->GetTransform().ChildCount() > 0) {
+            node->GetScene()->DestroyImmediate(&node->GetTransform().GetChild(0)->GetGameObject());
+        }
+        engine::GameObject* copy = model->Instantiate(*node->GetScene(), node);
+        engine::Transform& t = copy->GetTransform();
+        t.SetLocalPosition(glm::vec3(0.0f));
+        t.SetLocalRotation(i % 2 == 0 ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0));
+        float half = HalfHeight(*copy);
+        engine::WheelCollider* collider = wheels[i].collider.Get();
+        if (half > 0.0f && collider != nullptr) {
+            t.SetLocalScale(glm::vec3(collider->Radius() / half));
+        }
+    }
+    if (doneCallback) {
+        doneCallback();
+    }
+}
+
+}  // namespace baton
