@@ -4,9 +4,7 @@
 
 namespace baton {
 
-const CarConfig* CarConfigSO::Find(const std::string& id) const {
-    return FindFirst(carConfigs, id, &CarConfig::id);
-}
+const CarConfig* CarConfigSO::Find(const std::string& id) const { return FindFirst(carConfigs, id, &CarConfig::id); }
 
 void CarConfigSO::CreateFromSources() {
     carConfigs.clear();

@@ -6,8 +6,8 @@ namespace baton {
 
 std::string CarPropTargetName(CarPropTarget target) {
     static constexpr std::array<const char*, 17> kNames = {
-        "Speed", "Acceleration", "Power",    "Handling", "Suspension", "HSV",      "ColorPreset", "None",  "Spoiler",
-        "Exhaust", "Hood",       "FrBumper", "BkBumper", "FrLights",   "BkLights", "Skirt",       "Wheel",
+        "Speed",   "Acceleration", "Power",    "Handling", "Suspension", "HSV",      "ColorPreset", "None",  "Spoiler",
+        "Exhaust", "Hood",         "FrBumper", "BkBumper", "FrLights",   "BkLights", "Skirt",       "Wheel",
     };
     auto index = static_cast<int>(target);
     if (index < 0 || index >= static_cast<int>(kNames.size())) return std::to_string(index);

@@ -19,9 +19,8 @@ bool DailyChoresSaveContainer::HasValidDate() const {
 }
 
 int DailyChoresSaveContainer::CompletedCount() const {
-    return static_cast<int>(std::count_if(chores.begin(), chores.end(), [](const DailyChoresSave& chore) {
-        return chore.IsComplete();
-    }));
+    return static_cast<int>(
+        std::count_if(chores.begin(), chores.end(), [](const DailyChoresSave& chore) { return chore.IsComplete(); }));
 }
 
 void DailyChoresSaveContainer::OnAfterDeserialize() const {

@@ -37,9 +37,7 @@ bool EndsInFuture(const std::string& endDate) {
     return ticks && *ticks > engine::Clock::UtcNowTicks();
 }
 
-std::string DayFromNow() {
-    return engine::Clock::ToString(engine::Clock::AddDays(engine::Clock::UtcNowTicks(), 1));
-}
+std::string DayFromNow() { return engine::Clock::ToString(engine::Clock::AddDays(engine::Clock::UtcNowTicks(), 1)); }
 
 void LogBadBoostDate(std::string_view which, const std::string& endDate) {
     if (!endDate.empty() && !engine::Clock::TryParseTicks(endDate))
@@ -56,8 +54,8 @@ void KeepAside(const std::string& text, const std::string& error) {
                            error);
         return;
     }
-    engine::log::Error("Stored profile could not be read ({}); kept aside under \"{}\", continuing with a fresh profile",
-                       error, key);
+    engine::log::Error(
+        "Stored profile could not be read ({}); kept aside under \"{}\", continuing with a fresh profile", error, key);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ bool PrefsHelper::LoadString(std::string_view key, std::string& val) {
 bool PrefsHelper::LoadInt(std::string_view key, int& val) {
     val = 0;
     auto stored = Store().GetInt(key);
-    if (!stored || *stored < std::numeric_limits<int>::min() || *stored > std::numeric_limits<int>::max())
-        return false;
+    if (!stored || *stored < std::numeric_limits<int>::min() || *stored > std::numeric_limits<int>::max()) return false;
     val = static_cast<int>(*stored);
     return true;
 }

@@ -6,7 +6,7 @@ namespace baton {
 
 std::string_view ChoreKindName(DailyChoresTypes kind) {
     static constexpr std::array<std::string_view, 11> kNames = {
-        "CollectFlags", "UnlockNewMap", "TakeFirstPlace", "TotalAirborne", "Drift",  "SwapWheels",
+        "CollectFlags", "UnlockNewMap", "TakeFirstPlace", "TotalAirborne", "Drift", "SwapWheels",
         "MoneyGoal",    "Darts",        "LongJump",       "BuyWithIAP",    "Login",
     };
     const auto index = static_cast<int>(kind);

@@ -28,9 +28,8 @@ void ChoresRaceController::Init() {
         }
     }
     for (RaceChoreDisplay& display : choreDisplays) {
-        const auto match = std::find_if(open.begin(), open.end(), [&](const DailyChoresSave* chore) {
-            return chore->choreType == display.type;
-        });
+        const auto match = std::find_if(open.begin(), open.end(),
+                                        [&](const DailyChoresSave* chore) { return chore->choreType == display.type; });
         if (match != open.end()) {
             display.Init(**match);
         } else {

@@ -44,8 +44,10 @@ void DailyChoresPopup::ChorePerformed(DailyChoresTypes choresT, int amaunt) {
 
 void DailyChoresPopup::Init(WindowManager& wm, const WindowParams& paramsList) {
     Window::Init(wm, paramsList);
-    if (openButton) openClick = openButton->OnClick.Subscribe([this] { windowManager->Open(WindowID::DailyChores, false); });
-    if (generateTestChoresButton) testClick = generateTestChoresButton->OnClick.Subscribe([this] { GenerateTestChores(); });
+    if (openButton)
+        openClick = openButton->OnClick.Subscribe([this] { windowManager->Open(WindowID::DailyChores, false); });
+    if (generateTestChoresButton)
+        testClick = generateTestChoresButton->OnClick.Subscribe([this] { GenerateTestChores(); });
     if (PlayerSave* profile = playerSave()) {
         if (IsAnotherDay(profile->dailyChoresContainer.Date(), engine::Clock::UtcNowTicks())) GenerateChores();
     }
@@ -56,7 +58,8 @@ void DailyChoresPopup::Init(WindowManager& wm, const WindowParams& paramsList) {
 bool DailyChoresPopup::StartNewSet(std::vector<DailyChore>& available) {
     PlayerSave* profile = playerSave();
     if (!profile || !dailyChoresSo) {
-        engine::log::Error("Daily chores cannot be generated: {}", profile ? "no chores catalogue" : "no player profile");
+        engine::log::Error("Daily chores cannot be generated: {}",
+                           profile ? "no chores catalogue" : "no player profile");
         return false;
     }
     profile->dailyChoresContainer = DailyChoresSaveContainer();
@@ -67,8 +70,9 @@ bool DailyChoresPopup::StartNewSet(std::vector<DailyChore>& available) {
         engine::log::Error("The chores catalogue holds {} chores but a day needs {}; the day gets {}", available.size(),
                            kChoresPerDay, available.size());
     } else if (kinds < static_cast<std::size_t>(kChoresPerDay)) {
-        engine::log::Error("The chores catalogue holds chores of {} kinds but a day needs {} different ones; the day gets {}",
-                           kinds, kChoresPerDay, kinds);
+        engine::log::Error(
+            "The chores catalogue holds chores of {} kinds but a day needs {} different ones; the day gets {}", kinds,
+            kChoresPerDay, kinds);
     }
     return !available.empty();
 }
@@ -90,7 +94,8 @@ void DailyChoresPopup::GenerateTestChores() {
     if (!StartNewSet(available)) return;
     DailyChoresSaveContainer& container = playerSave()->dailyChoresContainer;
     AddChore(available, container, dailyChoresSo->chores.front());
-    for (DailyChoresTypes kind : {DailyChoresTypes::CollectFlags, DailyChoresTypes::Drift, DailyChoresTypes::TotalAirborne}) {
+    for (DailyChoresTypes kind :
+         {DailyChoresTypes::CollectFlags, DailyChoresTypes::Drift, DailyChoresTypes::TotalAirborne}) {
         if (const DailyChore* chore = dailyChoresSo->Find(kind)) {
             AddChore(available, container, *chore);
         } else {

@@ -21,13 +21,20 @@ void Show(engine::GameObject* obj, bool visible) {
 const SpriteId* Pick(const CarIconsHolder& h, CarSelectButton::IconType t) {
     using T = CarSelectButton::IconType;
     switch (t) {
-        case T::Shop: return &h.shopIcon;
-        case T::Garage: return &h.garageIcon;
-        case T::Auction: return &h.auctionIcon;
-        case T::Sale: return &h.saleIcon;
-        case T::SpecialOffer: return &h.specialOfferIcon;
-        case T::Gatcha: return &h.gatchaIcon;
-        case T::Prize: return &h.prizeIcon;
+        case T::Shop:
+            return &h.shopIcon;
+        case T::Garage:
+            return &h.garageIcon;
+        case T::Auction:
+            return &h.auctionIcon;
+        case T::Sale:
+            return &h.saleIcon;
+        case T::SpecialOffer:
+            return &h.specialOfferIcon;
+        case T::Gatcha:
+            return &h.gatchaIcon;
+        case T::Prize:
+            return &h.prizeIcon;
     }
     return nullptr;
 }

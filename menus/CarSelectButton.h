@@ -37,9 +37,9 @@ public:
     engine::ui::Button* discardButton = nullptr;
     engine::GameObject* additionalButtonsPanel = nullptr;  ///< optional
     engine::GameObject* selectionFrame = nullptr;
-    engine::GameObject* equippedIndicator = nullptr;        ///< optional
+    engine::GameObject* equippedIndicator = nullptr;  ///< optional
     const CarIconsSO* carIconsSo = nullptr;
-    const CarCostsSO* carCostsSo = nullptr;                 ///< optional
+    const CarCostsSO* carCostsSo = nullptr;  ///< optional
     const NameConfigSO* nameConfigSo = nullptr;
 
     std::string id;

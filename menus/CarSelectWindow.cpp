@@ -15,7 +15,8 @@ namespace baton {
 
 bool CarSelectWindow::PlayerOwns(const std::string& id) {
     auto player = PlayerSave::Instance();
-    return player && std::any_of(player->cars.begin(), player->cars.end(), [&](const CarSave& c) { return c.id == id; });
+    return player &&
+           std::any_of(player->cars.begin(), player->cars.end(), [&](const CarSave& c) { return c.id == id; });
 }
 
 std::vector<CarConfig> CarSelectWindow::FilteredConfigs() const {
@@ -49,7 +50,8 @@ void CarSelectWindow::UpdateButtons() {
     for (const CarConfig& cfg : FilteredConfigs()) {
         CarSelectButton& button = selectButtonBlueprint(*content);
         button.GetGameObject().SetName(cfg.id);  // entries are found by car id
-        button.init(cfg.id, [this](const std::string& id) { SelectCar(id); }, applyAction, discardAction);
+        button.init(
+            cfg.id, [this](const std::string& id) { SelectCar(id); }, applyAction, discardAction);
         selectButtons.push_back(&button);
     }
 }
@@ -67,7 +69,8 @@ void CarSelectWindow::SelectCar(const std::string& id) {
     if (carStatsComparisonUI) carStatsComparisonUI->UpdateFills(selectedCarCfg, nullptr);
     CarSave shown = CarSave::CarSaveFromConfig(*cfg);
     if (auto player = PlayerSave::Instance()) {
-        auto owned = std::find_if(player->cars.begin(), player->cars.end(), [&](const CarSave& c) { return c.id == id; });
+        auto owned =
+            std::find_if(player->cars.begin(), player->cars.end(), [&](const CarSave& c) { return c.id == id; });
         if (owned != player->cars.end()) shown = *owned;
     }
     displayCarModule.ShowCar(shown, nullptr);

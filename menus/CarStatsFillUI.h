@@ -13,8 +13,8 @@ namespace baton {
 
 class CarStatsFillUI : public engine::Component {
 public:
-    engine::ui::Image* curBar = nullptr;   ///< scene wiring
-    engine::ui::Image* newBar = nullptr;   ///< scene wiring, same place as curBar
+    engine::ui::Image* curBar = nullptr;  ///< scene wiring
+    engine::ui::Image* newBar = nullptr;  ///< scene wiring, same place as curBar
     engine::ui::Label* valueText = nullptr;
 
     /// Fractions of the stat's maximum (bars clamp to 0..1). The number is

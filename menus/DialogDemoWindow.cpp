@@ -13,7 +13,8 @@ void DialogDemoWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
     Window::Init(wm, paramsList);
     confirmDialog.canConfirmCheckAction = [this] { return openings % 2 == 1; };
     confirmDialog.mainTextDelegate = [this] {
-        return openings % 2 == 1 ? std::string("Buy this car for $ 1,500?") : std::string("Not enough money this time.");
+        return openings % 2 == 1 ? std::string("Buy this car for $ 1,500?")
+                                 : std::string("Not enough money this time.");
     };
     confirmDialog.Init();
     choiceDialog.mainTextDelegate = [] { return std::string("Choose a paint finish"); };
@@ -25,9 +26,8 @@ void DialogDemoWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
         });
     }
     if (chooseButton) {
-        chooseClick = chooseButton->OnClick.Subscribe([this] {
-            choiceDialog.Open([this](int variant) { Answer("Variant " + std::to_string(variant)); });
-        });
+        chooseClick = chooseButton->OnClick.Subscribe(
+            [this] { choiceDialog.Open([this](int variant) { Answer("Variant " + std::to_string(variant)); }); });
     }
 }
 

@@ -24,16 +24,18 @@ void GarageCarSelectWindow::Init(WindowManager& wm, const WindowParams& paramsLi
 }
 
 void GarageCarSelectWindow::Open() {
-    filters = {[](const std::vector<CarConfig>& in) {
-                   auto p = PlayerSave::Instance();
-                   return Keep(in, [&](const CarConfig& c) { return PlayerOwns(c.id) && (!p || c.id != p->SelectedCarId()); });
-               },
-               [](const std::vector<CarConfig>& in) {
-                   auto p = PlayerSave::Instance();
-                   return Keep(in, [&](const CarConfig& c) {
-                       return !p || std::find(p->favoriteCarIDs.begin(), p->favoriteCarIDs.end(), c.id) == p->favoriteCarIDs.end();
-                   });
-               }};
+    filters = {
+        [](const std::vector<CarConfig>& in) {
+            auto p = PlayerSave::Instance();
+            return Keep(in, [&](const CarConfig& c) { return PlayerOwns(c.id) && (!p || c.id != p->SelectedCarId()); });
+        },
+        [](const std::vector<CarConfig>& in) {
+            auto p = PlayerSave::Instance();
+            return Keep(in, [&](const CarConfig& c) {
+                return !p ||
+                       std::find(p->favoriteCarIDs.begin(), p->favoriteCarIDs.end(), c.id) == p->favoriteCarIDs.end();
+            });
+        }};
     CarSelectWindow::Open();
     auto player = PlayerSave::Instance();
     auto place = static_cast<size_t>(std::max(0, targetPlace));

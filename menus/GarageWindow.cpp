@@ -40,11 +40,13 @@ void GarageWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
         if (placeButtons[i]) placeButtons[i]->Init(static_cast<int>(i), [this](int p) { OnPlaceClick(p); });
     }
     for (size_t i = 0; i < placeApplyButtons.size(); ++i) {
-        if (placeApplyButtons[i]) placeApplyButtons[i]->Init(static_cast<int>(i), [this](int p) { OnPlaceApplyClick(p); });
+        if (placeApplyButtons[i])
+            placeApplyButtons[i]->Init(static_cast<int>(i), [this](int p) { OnPlaceApplyClick(p); });
     }
     filters.push_back([](const std::vector<CarConfig>& in) {
         std::vector<CarConfig> out;
-        std::copy_if(in.begin(), in.end(), std::back_inserter(out), [](const CarConfig& c) { return PlayerOwns(c.id); });
+        std::copy_if(in.begin(), in.end(), std::back_inserter(out),
+                     [](const CarConfig& c) { return PlayerOwns(c.id); });
         return out;
     });
     if (discardConfirmModal) {

@@ -11,11 +11,13 @@ namespace baton {
 
 void LobbyWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
     Window::Init(wm, paramsList);
-    const std::pair<engine::ui::Button*, WindowID> targets[] = {
-        {garageButton, WindowID::Garage},          {carShopButton, WindowID::CarShop},
-        {partsUpgradeButton, WindowID::PartsUpgrade}, {gatchaButton, WindowID::GachaMain},
-        {playerNameButton, WindowID::PlayerNameEnterLobby}, {mapButton, WindowID::RaceMode},
-        {settingsButton, WindowID::Settings}};
+    const std::pair<engine::ui::Button*, WindowID> targets[] = {{garageButton, WindowID::Garage},
+                                                                {carShopButton, WindowID::CarShop},
+                                                                {partsUpgradeButton, WindowID::PartsUpgrade},
+                                                                {gatchaButton, WindowID::GachaMain},
+                                                                {playerNameButton, WindowID::PlayerNameEnterLobby},
+                                                                {mapButton, WindowID::RaceMode},
+                                                                {settingsButton, WindowID::Settings}};
     for (const auto& [button, id] : targets) {
         if (button == nullptr) continue;
         bool exists = wm.windows.ContainsKey(id);

@@ -9,7 +9,8 @@ namespace baton {
 
 void NameEnterWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
     Window::Init(wm, paramsList);
-    if (inputField) change_ = inputField->OnValueChanged.Subscribe([this](const std::string& v) { OnChangeFieldValue(v); });
+    if (inputField)
+        change_ = inputField->OnValueChanged.Subscribe([this](const std::string& v) { OnChangeFieldValue(v); });
     if (applyButton) apply_ = applyButton->OnClick.Subscribe([this] { SetPlayerName(); });
 }
 

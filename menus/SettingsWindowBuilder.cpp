@@ -115,8 +115,9 @@ void BuildTabButtons(ui::Widget& panel, CategoriesWindowManager& tabs) {
     auto& layout = *row.GetGameObject().AddComponent<ui::HorizontalLayout>();
     layout.SetSpacing(ui::style::kSpacing);
     layout.SetControlCrossSize(true);
-    const std::pair<const char*, WindowID> entries[] = {
-        {"Audio", WindowID::CatAudioSettings}, {"Game", WindowID::CatGameSettings}, {"Info", WindowID::CatInfoSettings}};
+    const std::pair<const char*, WindowID> entries[] = {{"Audio", WindowID::CatAudioSettings},
+                                                        {"Game", WindowID::CatGameSettings},
+                                                        {"Info", WindowID::CatInfoSettings}};
     for (const auto& [name, id] : entries) {
         ui::Button& button = ui::CreateButton(row, name, name);
         button.SetSize({260.0f, ui::style::kTouchTarget});

@@ -6,7 +6,9 @@
 
 namespace baton {
 
-void CountdownController::StartCountdown(std::function<void()> callback) { StartRoutine(Countdown(std::move(callback))); }
+void CountdownController::StartCountdown(std::function<void()> callback) {
+    StartRoutine(Countdown(std::move(callback)));
+}
 
 engine::Routine CountdownController::Countdown(std::function<void()> callback) {
     for (int i = startDelay; i > 0; --i) {

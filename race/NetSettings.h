@@ -19,4 +19,4 @@ struct NetSettings {
     static constexpr float FastRotSyncLerp = 0.3f;
 };
 
-} // namespace baton
+}  // namespace baton

@@ -14,60 +14,44 @@ using engine::net::Value;
 
 NetStandardMode::NetStandardMode(engine::net::NetClient& client_) : client(client_) {}
 
-NetStandardMode::~NetStandardMode()
-{
-    Unregister();
-}
+NetStandardMode::~NetStandardMode() { Unregister(); }
 
-void NetStandardMode::Register()
-{
-    client.AddCallbackTarget(this);
-}
+void NetStandardMode::Register() { client.AddCallbackTarget(this); }
 
-void NetStandardMode::Unregister()
-{
-    client.RemoveCallbackTarget(this);
-}
+void NetStandardMode::Unregister() { client.RemoveCallbackTarget(this); }
 
-int NetStandardMode::PlayersInRoom() const
-{
+int NetStandardMode::PlayersInRoom() const {
     const engine::net::NetRoom* room = client.CurrentRoom();
     return room ? static_cast<int>(room->players.size()) : 0;
 }
 
-void NetStandardMode::Connect()
-{
+void NetStandardMode::Connect() {
     if (client.IsConnected()) client.Disconnect();
     if (client.IsConnected()) return;
     client.SetGameVersion(std::string(NetSettings::gameVersion));
     client.Connect();
 }
 
-void NetStandardMode::JoinToLobby()
-{
+void NetStandardMode::JoinToLobby() {
     if (client.InLobby()) return;
     engine::log::Info("Test");
     client.JoinLobby();
 }
 
-void NetStandardMode::Disconnect()
-{
+void NetStandardMode::Disconnect() {
     if (client.IsConnected()) client.Disconnect();
 }
 
-void NetStandardMode::LeaveRoom()
-{
+void NetStandardMode::LeaveRoom() {
     if (client.InRoom()) client.LeaveRoom(true);
 }
 
-void NetStandardMode::JoinToRandomRoom(const std::string& mapId)
-{
+void NetStandardMode::JoinToRandomRoom(const std::string& mapId) {
     roomCustomRoomProperties = {{std::string(C::MapId), Value(mapId)}};
     client.JoinRandomRoom(roomCustomRoomProperties, NetSettings::maxPlayersInRoom);
 }
 
-void NetStandardMode::CreateRandomRoom()
-{
+void NetStandardMode::CreateRandomRoom() {
     engine::net::RoomOptions options;
     options.isVisible = true;
     options.isOpen = true;
@@ -80,8 +64,7 @@ void NetStandardMode::CreateRandomRoom()
 
 std::optional<std::vector<std::string>> NetStandardMode::DrawAdditionalCarsIds(const std::string& mapId,
                                                                                const MapConfigsSO& mapConfigsSo,
-                                                                               const CarConfigSO& carConfigSo)
-{
+                                                                               const CarConfigSO& carConfigSo) {
     const MapConfig* map = mapConfigsSo.mapConfigs.TryGetValue(mapId);
     if (!map) {
         engine::log::Error("SetAdditionalCarsIds: no map config for {}", mapId);
@@ -91,7 +74,8 @@ std::optional<std::vector<std::string>> NetStandardMode::DrawAdditionalCarsIds(c
     std::vector<std::string> pool;
     for (const CarConfig& car : carConfigSo.carConfigs) pool.push_back(car.id);
     if (switches > static_cast<int>(pool.size())) {
-        engine::log::Error("SetAdditionalCarsIds: {} needs {} cars, the catalogue has {}", mapId, switches, pool.size());
+        engine::log::Error("SetAdditionalCarsIds: {} needs {} cars, the catalogue has {}", mapId, switches,
+                           pool.size());
         return std::nullopt;
     }
     std::vector<std::string> ids;
@@ -105,8 +89,7 @@ std::optional<std::vector<std::string>> NetStandardMode::DrawAdditionalCarsIds(c
 }
 
 void NetStandardMode::SetAdditionalCarsIds(const std::string& mapId, const MapConfigsSO& mapConfigsSo,
-                                           const CarConfigSO& carConfigSo)
-{
+                                           const CarConfigSO& carConfigSo) {
     std::optional<std::vector<std::string>> ids = DrawAdditionalCarsIds(mapId, mapConfigsSo, carConfigSo);
     if (!ids) return;
     JsonStringList list;
@@ -116,8 +99,7 @@ void NetStandardMode::SetAdditionalCarsIds(const std::string& mapId, const MapCo
 
 // A key without a value (an odd count) or a key that is not a string is
 // skipped with a warning; the other pairs still go out in the one update.
-void NetStandardMode::SetPlayerCustomProperties(const engine::net::ValueArray& args)
-{
+void NetStandardMode::SetPlayerCustomProperties(const engine::net::ValueArray& args) {
     if (!client.InRoom()) {
         engine::log::Info("SetPlayerCar not in room");
         return;
@@ -135,51 +117,34 @@ void NetStandardMode::SetPlayerCustomProperties(const engine::net::ValueArray& a
     client.SetPlayerProperties(client.LocalActorNumber(), update);
 }
 
-void NetStandardMode::SetCustomRoomProperties(const std::string& key, const Value& value)
-{
+void NetStandardMode::SetCustomRoomProperties(const std::string& key, const Value& value) {
     client.SetRoomProperties({{key, value}});
 }
 
-void NetStandardMode::CloseRoom()
-{
+void NetStandardMode::CloseRoom() {
     if (client.IsMasterClient()) client.CloseRoom();
 }
 
-void NetStandardMode::OnConnectedToMaster()
-{
+void NetStandardMode::OnConnectedToMaster() {
     JoinToLobby();
     engine::log::Info("OnConnectedToMaster");
 }
 
-void NetStandardMode::OnCreatedRoom()
-{
-    engine::log::Info("OnCreatedRoom");
-}
+void NetStandardMode::OnCreatedRoom() { engine::log::Info("OnCreatedRoom"); }
 
-void NetStandardMode::OnCreateRoomFailed(int32_t, const std::string& message)
-{
+void NetStandardMode::OnCreateRoomFailed(int32_t, const std::string& message) {
     engine::log::Info("OnCreateRoomFailed: {}", message);
 }
 
-void NetStandardMode::OnJoinedRoom()
-{
-    engine::log::Info("OnJoinedRoom");
-}
+void NetStandardMode::OnJoinedRoom() { engine::log::Info("OnJoinedRoom"); }
 
-void NetStandardMode::OnJoinRoomFailed(int32_t, const std::string&)
-{
-    engine::log::Info("OnJoinRoomFailed");
-}
+void NetStandardMode::OnJoinRoomFailed(int32_t, const std::string&) { engine::log::Info("OnJoinRoomFailed"); }
 
-void NetStandardMode::OnJoinRandomFailed(int32_t, const std::string&)
-{
+void NetStandardMode::OnJoinRandomFailed(int32_t, const std::string&) {
     engine::log::Info("OnJoinRandomFailed");
     CreateRandomRoom();
 }
 
-void NetStandardMode::OnLeftRoom()
-{
-    engine::log::Info("OnLeftRoom");
-}
+void NetStandardMode::OnLeftRoom() { engine::log::Info("OnLeftRoom"); }
 
-} // namespace baton
+}  // namespace baton

@@ -76,4 +76,4 @@ private:
     engine::net::NetClient& client;
 };
 
-} // namespace baton
+}  // namespace baton

@@ -24,7 +24,8 @@ void StandardGameInput::Start() {
 void StandardGameInput::OnDestroy() { clicks_.clear(); }
 
 void StandardGameInput::Bind(const engine::Handle<engine::ui::Button>& button, void (StandardGameInput::*action)()) {
-    if (engine::ui::Button* b = button.Get()) clicks_.push_back(b->OnClick.Subscribe([this, action] { (this->*action)(); }));
+    if (engine::ui::Button* b = button.Get())
+        clicks_.push_back(b->OnClick.Subscribe([this, action] { (this->*action)(); }));
 }
 
 void StandardGameInput::Reset() {

@@ -21,30 +21,27 @@ using ReceiveFn = int (*)(ENetSocket, ENetAddress*, ENetBuffer*, size_t);
 using WaitFn = int (*)(ENetSocket, enet_uint32*, enet_uint32);
 
 // ENet's own definition of a socket function: the next one after ours.
-template <class Fn> Fn Next(const char* name)
-{
+template <class Fn>
+Fn Next(const char* name) {
     const auto fn = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
     if (!fn) engine::log::Error("server: {} not found in libenet", name);
     return fn;
 }
 
-int64_t SteadyMs()
-{
+int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void LogBatchedOnce()
-{
+void LogBatchedOnce() {
     static std::atomic<bool> logged{false};
     if (logged.load(std::memory_order_relaxed) || logged.exchange(true)) return;
     engine::log::Info("server: socket I/O batched (sendmmsg/recvmmsg)");
 }
 
-} // namespace
+}  // namespace
 
-BatchedSocket::Queue::Queue()
-{
+BatchedSocket::Queue::Queue() {
     for (size_t i = 0; i < kBatch; ++i) {
         parts[i] = {datagrams[i].data, sizeof datagrams[i].data};
         headers[i].msg_hdr.msg_name = &datagrams[i].peer;
@@ -55,33 +52,22 @@ BatchedSocket::Queue::Queue()
 }
 
 BatchedSocket::BatchedSocket(ENetSocket s, Metrics& m)
-    : socket(s), metrics(m), out(std::make_unique<Queue>()), in(std::make_unique<Queue>())
-{
-}
+    : socket(s), metrics(m), out(std::make_unique<Queue>()), in(std::make_unique<Queue>()) {}
 
-BatchedSocket::~BatchedSocket()
-{
+BatchedSocket::~BatchedSocket() {
     if (current == this) current = nullptr;
 }
 
-BatchedSocket::Scope::Scope(BatchedSocket& s) : previous(current)
-{
-    current = &s;
-}
+BatchedSocket::Scope::Scope(BatchedSocket& s) : previous(current) { current = &s; }
 
-BatchedSocket::Scope::~Scope()
-{
+BatchedSocket::Scope::~Scope() {
     if (current) current->Flush();
     current = previous;
 }
 
-BatchedSocket* BatchedSocket::Current(ENetSocket s)
-{
-    return current && current->socket == s ? current : nullptr;
-}
+BatchedSocket* BatchedSocket::Current(ENetSocket s) { return current && current->socket == s ? current : nullptr; }
 
-int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t bufferCount)
-{
+int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t bufferCount) {
     LogBatchedOnce();
     if (out->count == kBatch) Flush();
     Datagram& d = out->datagrams[out->count];
@@ -103,8 +89,7 @@ int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t
 // A datagram the kernel refuses is skipped; a full send buffer drops the rest
 // of the batch, as ENet drops an unreliable datagram it cannot send (ENet
 // resends reliable data on its own).
-void BatchedSocket::Flush()
-{
+void BatchedSocket::Flush() {
     if (out->count == 0) return;
     for (size_t i = 0; i < out->count; ++i) out->parts[i].iov_len = out->datagrams[i].size;
     size_t sent = 0;
@@ -123,8 +108,7 @@ void BatchedSocket::Flush()
     out->count = 0;
 }
 
-void BatchedSocket::CountDropped(size_t dropped)
-{
+void BatchedSocket::CountDropped(size_t dropped) {
     metrics.totals.sendsDropped += dropped;
     const int64_t now = SteadyMs();
     if (now - lastDropLogMs < 1000) return;
@@ -133,8 +117,7 @@ void BatchedSocket::CountDropped(size_t dropped)
                       metrics.totals.sendsDropped);
 }
 
-bool BatchedSocket::Refill(bool& error)
-{
+bool BatchedSocket::Refill(bool& error) {
     for (mmsghdr& header : in->headers) header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
     in->count = in->next = 0;
     int n = 0;
@@ -156,8 +139,7 @@ bool BatchedSocket::Refill(bool& error)
 // Hands ENet the next datagram. One too large for ENet's buffers is dropped
 // here; ENet's own receive reports it as a socket error, which ends the
 // service call for every peer.
-int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t bufferCount)
-{
+int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t bufferCount) {
     LogBatchedOnce();
     for (;;) {
         bool error = false;
@@ -184,37 +166,33 @@ int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t buffer
     }
 }
 
-bool BatchedSocket::ReadyWithoutWaiting(enet_uint32* condition)
-{
+bool BatchedSocket::ReadyWithoutWaiting(enet_uint32* condition) {
     Flush();
     if (!(*condition & ENET_SOCKET_WAIT_RECEIVE) || in->next == in->count) return false;
     *condition = ENET_SOCKET_WAIT_RECEIVE;
     return true;
 }
 
-} // namespace server
+}  // namespace server
 
 // The definitions libenet's calls resolve to (see BatchedSocket.h).
 extern "C" {
 
-int enet_socket_send(ENetSocket socket, const ENetAddress* address, const ENetBuffer* buffers, size_t bufferCount)
-{
+int enet_socket_send(ENetSocket socket, const ENetAddress* address, const ENetBuffer* buffers, size_t bufferCount) {
     if (server::BatchedSocket* batched = server::BatchedSocket::Current(socket); batched && address)
         return batched->Send(*address, buffers, bufferCount);
     static const auto next = server::Next<server::SendFn>("enet_socket_send");
     return next ? next(socket, address, buffers, bufferCount) : -1;
 }
 
-int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buffers, size_t bufferCount)
-{
+int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buffers, size_t bufferCount) {
     if (server::BatchedSocket* batched = server::BatchedSocket::Current(socket))
         return batched->Receive(address, buffers, bufferCount);
     static const auto next = server::Next<server::ReceiveFn>("enet_socket_receive");
     return next ? next(socket, address, buffers, bufferCount) : -1;
 }
 
-int enet_socket_wait(ENetSocket socket, enet_uint32* condition, enet_uint32 timeout)
-{
+int enet_socket_wait(ENetSocket socket, enet_uint32* condition, enet_uint32 timeout) {
     if (server::BatchedSocket* batched = server::BatchedSocket::Current(socket);
         batched && batched->ReadyWithoutWaiting(condition))
         return 0;
@@ -222,4 +200,4 @@ int enet_socket_wait(ENetSocket socket, enet_uint32* condition, enet_uint32 time
     return next ? next(socket, condition, timeout) : -1;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -81,7 +81,7 @@ private:
         std::array<mmsghdr, kBatch> headers{};
         std::array<iovec, kBatch> parts{};
         size_t count = 0;
-        size_t next = 0; ///< receive side: the next datagram to hand to ENet
+        size_t next = 0;  ///< receive side: the next datagram to hand to ENet
     };
 
     /// Reads the next batch; false when nothing is waiting (`error` set when the socket failed).
@@ -96,4 +96,4 @@ private:
     bool drained = true;
 };
 
-} // namespace server
+}  // namespace server

@@ -4,8 +4,7 @@
 
 namespace server {
 
-EmbeddedServer::EmbeddedServer(ServerConfig config)
-{
+EmbeddedServer::EmbeddedServer(ServerConfig config) {
     config.port = 0;
     config.bindAddress = "127.0.0.1";
     config.metricsPort = 0;
@@ -15,10 +14,9 @@ EmbeddedServer::EmbeddedServer(ServerConfig config)
     thread = std::thread([this] { server->Run(); });
 }
 
-EmbeddedServer::~EmbeddedServer()
-{
+EmbeddedServer::~EmbeddedServer() {
     server->Stop();
     if (thread.joinable()) thread.join();
 }
 
-} // namespace server
+}  // namespace server

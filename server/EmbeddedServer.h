@@ -33,4 +33,4 @@ private:
     uint16_t port = 0;
 };
 
-} // namespace server
+}  // namespace server

@@ -28,14 +28,10 @@ constexpr int kMaxEventsPerTick = 20000;
 // datagrams cannot keep the loop reading forever.
 constexpr int kMaxReceiveRoundsPerTick = 32;
 
-enet_uint32 FlagsOf(Channel channel)
-{
-    return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-}
+enet_uint32 FlagsOf(Channel channel) { return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
 
 // Linux reports twice the size asked for (the other half is its bookkeeping).
-void SizeSocketBuffers(ENetSocket socket, int bytes)
-{
+void SizeSocketBuffers(ENetSocket socket, int bytes) {
     enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, bytes);
     enet_socket_set_option(socket, ENET_SOCKOPT_SNDBUF, bytes);
     int receive = 0, send = 0;
@@ -44,13 +40,13 @@ void SizeSocketBuffers(ENetSocket socket, int bytes)
     size = sizeof send;
     getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &send, &size);
     if (std::min(receive, send) / 2 < bytes)
-        engine::log::Warn("server: socket buffers are {} / {} bytes, not the {} asked for "
-                          "(raise net.core.rmem_max and net.core.wmem_max)",
-                          receive / 2, send / 2, bytes);
+        engine::log::Warn(
+            "server: socket buffers are {} / {} bytes, not the {} asked for "
+            "(raise net.core.rmem_max and net.core.wmem_max)",
+            receive / 2, send / 2, bytes);
 }
 
-std::string AddressText(const ENetAddress& address)
-{
+std::string AddressText(const ENetAddress& address) {
     char ip[64] = "?";
     enet_address_get_host_ip(&address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(address.port);
@@ -62,8 +58,7 @@ public:
 
     void Send(ConnId to, Channel channel, const Bytes& bytes) override { SendToMany({to}, channel, bytes); }
 
-    void SendToMany(const std::vector<ConnId>& to, Channel channel, const Bytes& bytes) override
-    {
+    void SendToMany(const std::vector<ConnId>& to, Channel channel, const Bytes& bytes) override {
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), FlagsOf(channel));
         if (!packet) return;
         for (ConnId id : to) {
@@ -75,13 +70,11 @@ public:
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
     }
 
-    void Close(ConnId id) override
-    {
+    void Close(ConnId id) override {
         if (ENetPeer* peer = Find(id)) enet_peer_disconnect_later(peer, 0);
     }
 
-    ConnId Add(ENetPeer* peer)
-    {
+    ConnId Add(ENetPeer* peer) {
         const ConnId id = nextId++;
         peers[id] = peer;
         peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
@@ -92,8 +85,7 @@ public:
     void Remove(ConnId id) { peers.erase(id); }
 
 private:
-    ENetPeer* Find(ConnId id) const
-    {
+    ENetPeer* Find(ConnId id) const {
         const auto it = peers.find(id);
         return it == peers.end() ? nullptr : it->second;
     }
@@ -103,39 +95,37 @@ private:
     ConnId nextId = 1;
 };
 
-} // namespace
+}  // namespace
 
 struct EnetServer::Impl {
     explicit Impl(ServerConfig c) : config(c), transport(metrics), core(std::move(c), transport, metrics) {}
-    ~Impl()
-    {
+    ~Impl() {
         if (host) enet_host_destroy(host);
         enet_deinitialize();
     }
 
-    int64_t NowMs() const
-    {
+    int64_t NowMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     }
 
-    void Handle(const ENetEvent& event)
-    {
+    void Handle(const ENetEvent& event) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            core.OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            const ConnId id = EnetTransport::IdOf(event.peer);
-            core.OnDisconnect(id, NowMs());
-            transport.Remove(id);
-            event.peer->data = nullptr;
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE:
-            core.OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
-            enet_packet_destroy(event.packet);
-            break;
-        case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_CONNECT:
+                core.OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const ConnId id = EnetTransport::IdOf(event.peer);
+                core.OnDisconnect(id, NowMs());
+                transport.Remove(id);
+                event.peer->data = nullptr;
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE:
+                core.OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
 
@@ -143,8 +133,7 @@ struct EnetServer::Impl {
     // for each datagram would cost a system call each and, worse, two ENet
     // passes over every peer each. Without an event to fill, the service only
     // reads into the peers' queues and sends acknowledgements.
-    void ReceiveUntil(int64_t endMs)
-    {
+    void ReceiveUntil(int64_t endMs) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(endMs));
         for (int round = 0; round < kMaxReceiveRoundsPerTick; ++round) {
             if (enet_host_service(host, nullptr, 0) < 0) {
@@ -163,15 +152,14 @@ struct EnetServer::Impl {
     ENetHost* host = nullptr;
     std::unique_ptr<BatchedSocket> batched;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    int64_t nextTickMs = 0; ///< server ms at which the next tick starts
+    int64_t nextTickMs = 0;  ///< server ms at which the next tick starts
 };
 
 EnetServer::EnetServer(ServerConfig config) : impl(std::make_unique<Impl>(std::move(config))) {}
 
 EnetServer::~EnetServer() = default;
 
-bool EnetServer::Start()
-{
+bool EnetServer::Start() {
     const ServerConfig& c = impl->config;
     if (enet_initialize() != 0) {
         engine::log::Error("server: cannot initialise ENet");
@@ -196,8 +184,7 @@ bool EnetServer::Start()
     return true;
 }
 
-uint16_t EnetServer::Port() const
-{
+uint16_t EnetServer::Port() const {
     ENetAddress bound{};
     if (!impl->host || enet_socket_get_address(impl->host->socket, &bound) != 0) return 0;
     return bound.port;
@@ -207,8 +194,7 @@ uint16_t EnetServer::Port() const
 // what came, run the housekeeping and flush every peer once, so a tick's
 // messages to one peer share a datagram. The tick's work counts against its
 // length, and a tick that overruns starts the next one at once.
-void EnetServer::RunOneTick()
-{
+void EnetServer::RunOneTick() {
     BatchedSocket::Scope batching(*impl->batched);
     impl->ReceiveUntil(impl->nextTickMs);
     impl->nextTickMs = std::max(impl->nextTickMs + impl->config.tickMs, impl->NowMs());
@@ -221,14 +207,10 @@ void EnetServer::RunOneTick()
     enet_host_flush(impl->host);
 }
 
-void EnetServer::Run()
-{
+void EnetServer::Run() {
     while (!stopping) RunOneTick();
 }
 
-const Metrics& EnetServer::GetMetrics() const
-{
-    return impl->metrics;
-}
+const Metrics& EnetServer::GetMetrics() const { return impl->metrics; }
 
-} // namespace server
+}  // namespace server

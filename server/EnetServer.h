@@ -37,4 +37,4 @@ private:
     std::atomic<bool> stopping{false};
 };
 
-} // namespace server
+}  // namespace server

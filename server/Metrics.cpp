@@ -4,8 +4,7 @@
 
 namespace server {
 
-void Metrics::Roll(int64_t nowMs)
-{
+void Metrics::Roll(int64_t nowMs) {
     const int64_t elapsed = nowMs - lastRollMs;
     if (elapsed < 1000) return;
     auto rate = [elapsed](uint64_t now, uint64_t before) { return (now - before) * 1000 / uint64_t(elapsed); };
@@ -19,19 +18,18 @@ void Metrics::Roll(int64_t nowMs)
     lastRollMs = nowMs;
 }
 
-std::string Metrics::Text() const
-{
-    return fmt::format("rooms {}\nplayers {}\nconnections {}\n"
-                       "messages_in_per_second {}\nmessages_out_per_second {}\n"
-                       "bytes_in_per_second {}\nbytes_out_per_second {}\n"
-                       "messages_in_total {}\nmessages_out_total {}\n"
-                       "datagrams_in_per_second {}\ndatagrams_out_per_second {}\n"
-                       "rejections_total {}\nmalformed_total {}\nrate_limited_total {}\nclosed_connections_total {}\n"
-                       "sends_dropped_total {}\n",
-                       rooms, players, connections, perSecond.messagesIn, perSecond.messagesOut, perSecond.bytesIn,
-                       perSecond.bytesOut, totals.messagesIn, totals.messagesOut, perSecond.datagramsIn,
-                       perSecond.datagramsOut, totals.rejections, totals.malformed, totals.rateLimited,
-                       totals.closedConnections, totals.sendsDropped);
+std::string Metrics::Text() const {
+    return fmt::format(
+        "rooms {}\nplayers {}\nconnections {}\n"
+        "messages_in_per_second {}\nmessages_out_per_second {}\n"
+        "bytes_in_per_second {}\nbytes_out_per_second {}\n"
+        "messages_in_total {}\nmessages_out_total {}\n"
+        "datagrams_in_per_second {}\ndatagrams_out_per_second {}\n"
+        "rejections_total {}\nmalformed_total {}\nrate_limited_total {}\nclosed_connections_total {}\n"
+        "sends_dropped_total {}\n",
+        rooms, players, connections, perSecond.messagesIn, perSecond.messagesOut, perSecond.bytesIn, perSecond.bytesOut,
+        totals.messagesIn, totals.messagesOut, perSecond.datagramsIn, perSecond.datagramsOut, totals.rejections,
+        totals.malformed, totals.rateLimited, totals.closedConnections, totals.sendsDropped);
 }
 
-} // namespace server
+}  // namespace server

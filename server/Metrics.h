@@ -9,23 +9,23 @@ namespace server {
 
 struct MetricsTotals {
     uint64_t messagesIn = 0;
-    uint64_t messagesOut = 0; ///< one per recipient
+    uint64_t messagesOut = 0;  ///< one per recipient
     uint64_t bytesIn = 0;
-    uint64_t bytesOut = 0;    ///< one message's size per recipient
-    uint64_t rejections = 0;  ///< refused connections and refused operations
-    uint64_t malformed = 0;   ///< messages that did not decode or were too large
-    uint64_t rateLimited = 0; ///< messages dropped by the per-connection rate limit
-    uint64_t closedConnections = 0; ///< connections the server closed for misbehaving
-    uint64_t datagramsIn = 0;  ///< counted where socket I/O is batched
+    uint64_t bytesOut = 0;           ///< one message's size per recipient
+    uint64_t rejections = 0;         ///< refused connections and refused operations
+    uint64_t malformed = 0;          ///< messages that did not decode or were too large
+    uint64_t rateLimited = 0;        ///< messages dropped by the per-connection rate limit
+    uint64_t closedConnections = 0;  ///< connections the server closed for misbehaving
+    uint64_t datagramsIn = 0;        ///< counted where socket I/O is batched
     uint64_t datagramsOut = 0;
-    uint64_t sendsDropped = 0; ///< datagrams the kernel would not take
+    uint64_t sendsDropped = 0;  ///< datagrams the kernel would not take
 };
 
 class Metrics {
 public:
     MetricsTotals totals;
     int rooms = 0;
-    int players = 0;     ///< active players in rooms
+    int players = 0;  ///< active players in rooms
     int connections = 0;
 
     /// Recomputes the per-second rates when at least a second has passed since the last roll.
@@ -39,4 +39,4 @@ private:
     int64_t lastRollMs = 0;
 };
 
-} // namespace server
+}  // namespace server

@@ -8,10 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fmt/format.h>
 
 namespace server {
 
@@ -21,21 +21,16 @@ constexpr int64_t kClientTimeoutMs = 2000;
 constexpr size_t kMaxRequestBytes = 4096;
 constexpr size_t kMaxClients = 16;
 
-void SetNonBlocking(int fd)
-{
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-}
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
 
-} // namespace
+}  // namespace
 
-MetricsHttp::~MetricsHttp()
-{
+MetricsHttp::~MetricsHttp() {
     for (Client& c : clients) close(c.fd);
     if (listenFd >= 0) close(listenFd);
 }
 
-bool MetricsHttp::Listen(uint16_t port)
-{
+bool MetricsHttp::Listen(uint16_t port) {
     listenFd = socket(AF_INET, SOCK_STREAM, 0);
     if (listenFd < 0) return false;
     const int yes = 1;
@@ -57,8 +52,7 @@ bool MetricsHttp::Listen(uint16_t port)
     return true;
 }
 
-void MetricsHttp::Poll(const std::function<std::string()>& body, int64_t nowMs)
-{
+void MetricsHttp::Poll(const std::function<std::string()>& body, int64_t nowMs) {
     if (listenFd < 0) return;
     for (int fd; clients.size() < kMaxClients && (fd = accept(listenFd, nullptr, nullptr)) >= 0;) {
         SetNonBlocking(fd);
@@ -68,8 +62,10 @@ void MetricsHttp::Poll(const std::function<std::string()>& body, int64_t nowMs)
         char buffer[1024];
         ssize_t n;
         while ((n = recv(c.fd, buffer, sizeof buffer, 0)) > 0) c.request.append(buffer, size_t(n));
-        const bool complete = c.request.find("\r\n\r\n") != std::string::npos || c.request.find("\n\n") != std::string::npos;
-        if (complete) Answer(c, body());
+        const bool complete =
+            c.request.find("\r\n\r\n") != std::string::npos || c.request.find("\n\n") != std::string::npos;
+        if (complete)
+            Answer(c, body());
         else if (n == 0 || c.request.size() > kMaxRequestBytes || nowMs - c.acceptedAtMs > kClientTimeoutMs)
             Answer(c, {});
     }
@@ -78,8 +74,7 @@ void MetricsHttp::Poll(const std::function<std::string()>& body, int64_t nowMs)
 
 // One short answer, written without waiting: the page is a few hundred bytes,
 // which a fresh socket's send buffer always takes.
-void MetricsHttp::Answer(Client& c, const std::string& body)
-{
+void MetricsHttp::Answer(Client& c, const std::string& body) {
     const std::string response =
         body.empty() ? std::string("HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n")
                      : fmt::format("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: {}\r\n\r\n{}",
@@ -89,4 +84,4 @@ void MetricsHttp::Answer(Client& c, const std::string& body)
     c.fd = -1;
 }
 
-} // namespace server
+}  // namespace server

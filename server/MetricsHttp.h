@@ -37,4 +37,4 @@ private:
     std::vector<Client> clients;
 };
 
-} // namespace server
+}  // namespace server

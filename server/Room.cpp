@@ -9,20 +9,19 @@ namespace server {
 using namespace engine::net;
 
 Room::Room(std::string name_, std::string gameVersion_, RoomOptions options_, Transport& transport_)
-    : name(std::move(name_)), gameVersion(std::move(gameVersion_)), options(std::move(options_)),
-      transport(transport_)
-{
-}
+    : name(std::move(name_)),
+      gameVersion(std::move(gameVersion_)),
+      options(std::move(options_)),
+      transport(transport_) {}
 
-int Room::ActivePlayerCount() const
-{
+int Room::ActivePlayerCount() const {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); }));
 }
 
-bool Room::MatchesLobbyProperties(const PropertyTable& expected) const
-{
+bool Room::MatchesLobbyProperties(const PropertyTable& expected) const {
     for (const auto& [key, value] : expected) {
-        const bool listed = std::find(options.lobbyKeys.begin(), options.lobbyKeys.end(), key) != options.lobbyKeys.end();
+        const bool listed =
+            std::find(options.lobbyKeys.begin(), options.lobbyKeys.end(), key) != options.lobbyKeys.end();
         if (!listed) return false;
         const auto it = options.customProperties.find(key);
         if (it == options.customProperties.end() || !(it->second == value)) return false;
@@ -30,8 +29,7 @@ bool Room::MatchesLobbyProperties(const PropertyTable& expected) const
     return true;
 }
 
-RoomInfo Room::Info() const
-{
+RoomInfo Room::Info() const {
     RoomInfo info{name, {}, PlayerCount(), options.maxPlayers};
     for (const std::string& key : options.lobbyKeys) {
         const auto it = options.customProperties.find(key);
@@ -40,32 +38,27 @@ RoomInfo Room::Info() const
     return info;
 }
 
-RoomPlayer* Room::FindPlayer(int32_t actorNumber)
-{
+RoomPlayer* Room::FindPlayer(int32_t actorNumber) {
     auto it = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.actorNumber == actorNumber; });
     return it == players.end() ? nullptr : &*it;
 }
 
-RoomObject* Room::FindObject(int32_t viewId)
-{
+RoomObject* Room::FindObject(int32_t viewId) {
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.viewId == viewId; });
     return it == objects.end() ? nullptr : &*it;
 }
 
-int Room::ObjectCountOf(int32_t actorNumber) const
-{
-    return static_cast<int>(
-        std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return o.ownerActorNumber == actorNumber; }));
+int Room::ObjectCountOf(int32_t actorNumber) const {
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                          [&](const auto& o) { return o.ownerActorNumber == actorNumber; }));
 }
 
-PlayerInfo Room::InfoOf(const RoomPlayer& player) const
-{
+PlayerInfo Room::InfoOf(const RoomPlayer& player) const {
     return {player.actorNumber, options.publishUserId ? player.userId : std::string(), player.properties,
             !player.IsActive()};
 }
 
-int32_t Room::Join(ConnId connection, const std::string& userId, bool created)
-{
+int32_t Room::Join(ConnId connection, const std::string& userId, bool created) {
     const int32_t actor = nextActorNumber++;
     players.push_back({actor, connection, userId, {}, 0});
     emptySinceMs = 0;
@@ -77,8 +70,7 @@ int32_t Room::Join(ConnId connection, const std::string& userId, bool created)
     return actor;
 }
 
-JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const
-{
+JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const {
     JoinedRoom joined{name, created, joiner, masterActorNumber, options, {}};
     for (const RoomPlayer& p : players) joined.players.push_back(InfoOf(p));
     return joined;
@@ -86,8 +78,7 @@ JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const
 
 // Clients refuse messages above kMaxMessageBytes, so the room's properties
 // must leave room in the message a joiner gets (for his own entry as well).
-bool Room::MergeIfJoinable(PropertyTable& table, const PropertyTable& changed)
-{
+bool Room::MergeIfJoinable(PropertyTable& table, const PropertyTable& changed) {
     constexpr size_t kJoinerEntryBytes = 64;
     PropertyTable before = table;
     MergeProperties(table, changed);
@@ -98,8 +89,7 @@ bool Room::MergeIfJoinable(PropertyTable& table, const PropertyTable& changed)
     return false;
 }
 
-void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs)
-{
+void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs) {
     RoomPlayer* player = FindPlayer(actorNumber);
     if (!player) return;
     const bool wasMaster = actorNumber == masterActorNumber;
@@ -113,8 +103,7 @@ void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs)
     if (wasMaster) ChooseMaster();
 }
 
-void Room::RemovePlayer(int32_t actorNumber, int64_t nowMs)
-{
+void Room::RemovePlayer(int32_t actorNumber, int64_t nowMs) {
     std::vector<int32_t> owned;
     for (const RoomObject& o : objects)
         if (o.ownerActorNumber == actorNumber) owned.push_back(o.viewId);
@@ -124,8 +113,7 @@ void Room::RemovePlayer(int32_t actorNumber, int64_t nowMs)
     if (players.empty()) emptySinceMs = std::max<int64_t>(nowMs, 1);
 }
 
-void Room::ExpireInactive(int64_t nowMs)
-{
+void Room::ExpireInactive(int64_t nowMs) {
     std::vector<int32_t> expired;
     for (const RoomPlayer& p : players)
         if (!p.IsActive() && p.inactiveUntilMs <= nowMs) expired.push_back(p.actorNumber);
@@ -136,8 +124,7 @@ void Room::ExpireInactive(int64_t nowMs)
 }
 
 // The master is the remaining active player with the lowest actor number.
-void Room::ChooseMaster()
-{
+void Room::ChooseMaster() {
     const auto it = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); });
     const int32_t next = it == players.end() ? 0 : it->actorNumber;
     if (next == masterActorNumber) return;
@@ -147,46 +134,39 @@ void Room::ChooseMaster()
     Broadcast(Encode(MasterChanged{next}), Channel::Reliable);
 }
 
-bool Room::SetRoomProperties(const PropertyTable& changed)
-{
+bool Room::SetRoomProperties(const PropertyTable& changed) {
     if (!MergeIfJoinable(options.customProperties, changed)) return false;
     Broadcast(Encode(RoomPropsChanged{changed}), Channel::Reliable);
     return true;
 }
 
-bool Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed)
-{
+bool Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed) {
     if (!MergeIfJoinable(player.properties, changed)) return false;
     Broadcast(Encode(PlayerPropsChanged{player.actorNumber, changed}), Channel::Reliable);
     return true;
 }
 
-void Room::Close()
-{
-    options.isOpen = false;
-}
+void Room::Close() { options.isOpen = false; }
 
-void Room::Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs)
-{
-    Instantiated created{nextViewId++,     owner,                   std::move(request.model), request.position,
-                         request.rotation, std::move(request.data), nowMs};
+void Room::Instantiate(int32_t owner, engine::net::Instantiate request, int64_t nowMs) {
+    Instantiated created{
+        nextViewId++, owner, std::move(request.model), request.position, request.rotation, std::move(request.data),
+        nowMs};
     objects.push_back({created.viewId, owner, Encode(created)});
     Broadcast(objects.back().creation, Channel::Reliable);
 }
 
-void Room::Destroy(int32_t viewId)
-{
+void Room::Destroy(int32_t viewId) {
     std::erase_if(objects, [&](const auto& o) { return o.viewId == viewId; });
     Broadcast(Encode(Destroyed{viewId}), Channel::Reliable);
 }
 
 // Called for every relayed message: the recipient list reuses one buffer.
-void Room::Broadcast(const Bytes& bytes, Channel channel, ConnId except)
-{
+void Room::Broadcast(const Bytes& bytes, Channel channel, ConnId except) {
     recipients.clear();
     for (const RoomPlayer& p : players)
         if (p.IsActive() && p.connection != except) recipients.push_back(p.connection);
     if (!recipients.empty()) transport.SendToMany(recipients, channel, bytes);
 }
 
-} // namespace server
+}  // namespace server

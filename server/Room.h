@@ -16,17 +16,17 @@ namespace server {
 
 struct RoomPlayer {
     int32_t actorNumber = 0;
-    ConnId connection = 0;       ///< 0 while inactive
+    ConnId connection = 0;  ///< 0 while inactive
     std::string userId;
     engine::net::PropertyTable properties;
-    int64_t inactiveUntilMs = 0; ///< server ms; meaningful while connection == 0
+    int64_t inactiveUntilMs = 0;  ///< server ms; meaningful while connection == 0
     bool IsActive() const { return connection != 0; }
 };
 
 struct RoomObject {
     int32_t viewId = 0;
     int32_t ownerActorNumber = 0;
-    engine::net::Bytes creation; ///< the encoded Instantiated message, replayed to late joiners
+    engine::net::Bytes creation;  ///< the encoded Instantiated message, replayed to late joiners
 };
 
 class Room {
@@ -87,13 +87,13 @@ private:
     std::string gameVersion;
     engine::net::RoomOptions options;
     Transport& transport;
-    std::vector<RoomPlayer> players; // join order = actor number order
-    std::vector<RoomObject> objects; // creation order
+    std::vector<RoomPlayer> players;  // join order = actor number order
+    std::vector<RoomObject> objects;  // creation order
     int32_t nextActorNumber = 1;
     int32_t nextViewId = 1;
     int32_t masterActorNumber = 0;
     int64_t emptySinceMs = 0;
-    std::vector<ConnId> recipients; // Broadcast's scratch list
+    std::vector<ConnId> recipients;  // Broadcast's scratch list
 };
 
-} // namespace server
+}  // namespace server

@@ -10,20 +10,18 @@ namespace server {
 
 namespace {
 
-template <class T> void ReadKey(const nlohmann::json& json, const char* key, T& out)
-{
+template <class T>
+void ReadKey(const nlohmann::json& json, const char* key, T& out) {
     if (json.contains(key)) out = json.at(key).get<T>();
 }
 
-std::string ConfigPathIn(const std::vector<std::string>& args)
-{
+std::string ConfigPathIn(const std::vector<std::string>& args) {
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--config") return args[i + 1];
     return {};
 }
 
-void AddOptions(CLI::App& app, ServerConfig& c)
-{
+void AddOptions(CLI::App& app, ServerConfig& c) {
     app.add_option("--config", "JSON file with any of the settings below (flags win)");
     app.add_option("--port", c.port, "UDP port (0 = any free port)");
     app.add_option("--bind", c.bindAddress, "address to bind");
@@ -34,20 +32,22 @@ void AddOptions(CLI::App& app, ServerConfig& c)
     app.add_option("--max-objects-per-player", c.maxObjectsPerPlayer)->check(CLI::Range(1, 1024));
     app.add_option("--empty-room-ttl-ms", c.emptyRoomTtlMs)->check(CLI::Range(0, 3600000));
     app.add_option("--max-player-ttl-ms", c.maxPlayerTtlMs)->check(CLI::Range(0, 3600000));
-    app.add_option("--tick-ms", c.tickMs, "length of one loop tick (the loop receives, handles and sends once per tick)")->check(CLI::Range(0, 100));
+    app.add_option("--tick-ms", c.tickMs,
+                   "length of one loop tick (the loop receives, handles and sends once per tick)")
+        ->check(CLI::Range(0, 100));
     app.add_option("--max-message-bytes", c.maxMessageBytes)->check(CLI::Range(64, 16 * 1024));
     app.add_option("--rate", c.messagesPerSecond, "messages per second per connection")->check(CLI::Range(1, 100000));
     app.add_option("--burst", c.messageBurst, "messages allowed above the rate at once")->check(CLI::Range(1, 100000));
     app.add_option("--max-malformed", c.maxMalformed)->check(CLI::Range(1, 1000000));
     app.add_option("--hello-timeout-ms", c.helloTimeoutMs)->check(CLI::Range(100, 600000));
-    app.add_option("--socket-buffer-bytes", c.socketBufferBytes, "UDP receive and send buffer")->check(CLI::Range(64 * 1024, 1 << 30));
+    app.add_option("--socket-buffer-bytes", c.socketBufferBytes, "UDP receive and send buffer")
+        ->check(CLI::Range(64 * 1024, 1 << 30));
     app.add_option("--metrics-port", c.metricsPort, "loopback HTTP port of the counters (0 = off)");
 }
 
-} // namespace
+}  // namespace
 
-bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string& error)
-{
+bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read config file " + path;
@@ -81,8 +81,7 @@ bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string&
     return true;
 }
 
-std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args, std::string& error)
-{
+std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args, std::string& error) {
     ServerConfig config;
     const std::string path = ConfigPathIn(args);
     if (!path.empty() && !LoadServerConfigFile(path, config, error)) return std::nullopt;
@@ -102,4 +101,4 @@ std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args
     return config;
 }
 
-} // namespace server
+}  // namespace server

@@ -56,4 +56,4 @@ std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args
 /// onto `config`; false with `error` set if the file cannot be read or parsed.
 bool LoadServerConfigFile(const std::string& path, ServerConfig& config, std::string& error);
 
-} // namespace server
+}  // namespace server

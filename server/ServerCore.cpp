@@ -22,8 +22,7 @@ constexpr size_t kMaxGameVersionLength = 32;
 // Rooms' lobby-listed values are their creators' choice, so a list can
 // outgrow what clients accept: it is cut (to its first half, again and again)
 // until it fits.
-Bytes EncodeFitting(RoomList& list)
-{
+Bytes EncodeFitting(RoomList& list) {
     Bytes bytes = Encode(list);
     while (bytes.size() > kMaxMessageBytes) {
         list.rooms.resize(list.rooms.size() / 2);
@@ -32,18 +31,19 @@ Bytes EncodeFitting(RoomList& list)
     return bytes;
 }
 
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-template <class... F> Overloaded(F...) -> Overloaded<F...>;
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
-} // namespace
+}  // namespace
 
 ServerCore::ServerCore(ServerConfig config_, Transport& transport_, Metrics& metrics_)
-    : config(std::move(config_)), transport(transport_), metrics(metrics_), random(std::random_device{}())
-{
-}
+    : config(std::move(config_)), transport(transport_), metrics(metrics_), random(std::random_device{}()) {}
 
-void ServerCore::OnConnect(ConnId id, const std::string& address, int64_t nowMs)
-{
+void ServerCore::OnConnect(ConnId id, const std::string& address, int64_t nowMs) {
     Connection& c = connections[id];
     c.address = address;
     c.tokens = config.messageBurst;
@@ -52,8 +52,7 @@ void ServerCore::OnConnect(ConnId id, const std::string& address, int64_t nowMs)
     metrics.connections = static_cast<int>(connections.size());
 }
 
-void ServerCore::OnDisconnect(ConnId id, int64_t nowMs)
-{
+void ServerCore::OnDisconnect(ConnId id, int64_t nowMs) {
     auto it = connections.find(id);
     if (it == connections.end()) return;
     if (it->second.welcomed) engine::log::Info("disconnected: {} ({})", it->second.userId, it->second.address);
@@ -62,8 +61,7 @@ void ServerCore::OnDisconnect(ConnId id, int64_t nowMs)
     metrics.connections = static_cast<int>(connections.size());
 }
 
-void ServerCore::OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t nowMs)
-{
+void ServerCore::OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t nowMs) {
     auto it = connections.find(id);
     if (it == connections.end()) return;
     Connection& c = it->second;
@@ -79,8 +77,7 @@ void ServerCore::OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t 
 }
 
 // Size and rate limits: a token bucket refilled at messagesPerSecond.
-bool ServerCore::Admit(ConnId id, Connection& c, size_t size, int64_t nowMs)
-{
+bool ServerCore::Admit(ConnId id, Connection& c, size_t size, int64_t nowMs) {
     if (size > static_cast<size_t>(config.maxMessageBytes)) {
         Malformed(id, c, fmt::format("message of {} bytes", size));
         return false;
@@ -98,15 +95,13 @@ bool ServerCore::Admit(ConnId id, Connection& c, size_t size, int64_t nowMs)
     return false;
 }
 
-void ServerCore::Malformed(ConnId id, Connection& c, const std::string& why)
-{
+void ServerCore::Malformed(ConnId id, Connection& c, const std::string& why) {
     metrics.totals.malformed++;
     engine::log::Warn("malformed message from {} ({}): {}", c.userId, c.address, why);
     if (++c.malformed >= config.maxMalformed) Refuse(id, c, "malformed messages");
 }
 
-void ServerCore::Refuse(ConnId id, Connection& c, const std::string& reason)
-{
+void ServerCore::Refuse(ConnId id, Connection& c, const std::string& reason) {
     if (c.closing) return;
     c.closing = true;
     metrics.totals.rejections++;
@@ -116,11 +111,12 @@ void ServerCore::Refuse(ConnId id, Connection& c, const std::string& reason)
     transport.Close(id);
 }
 
-void ServerCore::Dispatch(ConnId id, Connection& c, Message&& message, int64_t nowMs)
-{
+void ServerCore::Dispatch(ConnId id, Connection& c, Message&& message, int64_t nowMs) {
     std::visit(Overloaded{
                    [&](Hello& m) { OnHello(id, c, m, nowMs); },
-                   [&](TimeRequest& m) { transport.Send(id, Channel::Reliable, Encode(TimeReply{m.clientTimeMs, nowMs})); },
+                   [&](TimeRequest& m) {
+                       transport.Send(id, Channel::Reliable, Encode(TimeReply{m.clientTimeMs, nowMs}));
+                   },
                    [&](JoinLobby&) { OnJoinLobby(id, c); },
                    [&](CreateRoom& m) { OnCreateRoom(id, c, std::move(m), nowMs); },
                    [&](JoinRoom& m) { OnJoinRoom(id, c, m); },
@@ -138,10 +134,10 @@ void ServerCore::Dispatch(ConnId id, Connection& c, Message&& message, int64_t n
                message);
 }
 
-void ServerCore::OnHello(ConnId id, Connection& c, const Hello& m, int64_t nowMs)
-{
+void ServerCore::OnHello(ConnId id, Connection& c, const Hello& m, int64_t nowMs) {
     if (m.protocolVersion != kProtocolVersion)
-        return Refuse(id, c, fmt::format("protocol version {} (server speaks {})", m.protocolVersion, kProtocolVersion));
+        return Refuse(id, c,
+                      fmt::format("protocol version {} (server speaks {})", m.protocolVersion, kProtocolVersion));
     if (m.appId != config.appId) return Refuse(id, c, "unknown application id");
     if (m.gameVersion.empty() || m.gameVersion.size() > kMaxGameVersionLength) return Refuse(id, c, "bad game version");
     c.welcomed = true;
@@ -151,15 +147,13 @@ void ServerCore::OnHello(ConnId id, Connection& c, const Hello& m, int64_t nowMs
     transport.Send(id, Channel::Reliable, Encode(Welcome{c.userId, nowMs}));
 }
 
-void ServerCore::OnJoinLobby(ConnId id, Connection& c)
-{
+void ServerCore::OnJoinLobby(ConnId id, Connection& c) {
     c.inLobby = c.room == nullptr;
     transport.Send(id, Channel::Reliable, Encode(LobbyJoined{}));
     lobbyDirty = true;
 }
 
-bool ServerCore::Fail(ConnId id, Op op, ErrorCode code, const std::string& message)
-{
+bool ServerCore::Fail(ConnId id, Op op, ErrorCode code, const std::string& message) {
     metrics.totals.rejections++;
     const auto it = connections.find(id);
     engine::log::Info("refused op {} of {}: {}", static_cast<int>(op), it == connections.end() ? "" : it->second.userId,
@@ -168,21 +162,19 @@ bool ServerCore::Fail(ConnId id, Op op, ErrorCode code, const std::string& messa
     return false;
 }
 
-Room* ServerCore::RoomOf(ConnId id, Connection& c, Op op)
-{
+Room* ServerCore::RoomOf(ConnId id, Connection& c, Op op) {
     if (!c.room) Fail(id, op, ErrorCode::NotInRoom, "not in a room");
     return c.room;
 }
 
-bool ServerCore::RequireMaster(ConnId id, Connection& c, Op op)
-{
+bool ServerCore::RequireMaster(ConnId id, Connection& c, Op op) {
     if (!RoomOf(id, c, op)) return false;
-    if (c.room->MasterActorNumber() != c.actorNumber) return Fail(id, op, ErrorCode::NotAllowed, "not the master client");
+    if (c.room->MasterActorNumber() != c.actorNumber)
+        return Fail(id, op, ErrorCode::NotAllowed, "not the master client");
     return true;
 }
 
-void ServerCore::OnCreateRoom(ConnId id, Connection& c, CreateRoom&& m, int64_t nowMs)
-{
+void ServerCore::OnCreateRoom(ConnId id, Connection& c, CreateRoom&& m, int64_t nowMs) {
     RoomOptions& o = m.options;
     if (c.room) return void(Fail(id, Op::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room"));
     if (static_cast<int>(rooms.size()) >= config.maxRooms)
@@ -200,8 +192,7 @@ void ServerCore::OnCreateRoom(ConnId id, Connection& c, CreateRoom&& m, int64_t 
     EnterRoom(id, c, ref, true);
 }
 
-void ServerCore::OnJoinRoom(ConnId id, Connection& c, const JoinRoom& m)
-{
+void ServerCore::OnJoinRoom(ConnId id, Connection& c, const JoinRoom& m) {
     if (c.room) return void(Fail(id, Op::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room"));
     const auto it = rooms.find(m.name);
     if (it == rooms.end() || it->second->GameVersion() != c.gameVersion)
@@ -214,8 +205,7 @@ void ServerCore::OnJoinRoom(ConnId id, Connection& c, const JoinRoom& m)
 
 // A random room among every listed, not full room of the same game version
 // whose lobby-listed properties match, rather than the fullest.
-void ServerCore::OnJoinRandom(ConnId id, Connection& c, const JoinRandom& m)
-{
+void ServerCore::OnJoinRandom(ConnId id, Connection& c, const JoinRandom& m) {
     if (c.room) return void(Fail(id, Op::JoinRandom, ErrorCode::AlreadyInRoom, "already in a room"));
     std::vector<Room*> candidates;
     for (auto& [name, room] : rooms) {
@@ -228,8 +218,7 @@ void ServerCore::OnJoinRandom(ConnId id, Connection& c, const JoinRandom& m)
     EnterRoom(id, c, *candidates[pick(random)], false);
 }
 
-void ServerCore::EnterRoom(ConnId id, Connection& c, Room& room, bool created)
-{
+void ServerCore::EnterRoom(ConnId id, Connection& c, Room& room, bool created) {
     c.inLobby = false;
     c.room = &room;
     c.actorNumber = room.Join(id, c.userId, created);
@@ -238,15 +227,13 @@ void ServerCore::EnterRoom(ConnId id, Connection& c, Room& room, bool created)
     engine::log::Info("{} joined room {} as actor {}", c.userId, room.Name(), c.actorNumber);
 }
 
-void ServerCore::OnLeaveRoom(ConnId id, Connection& c, const LeaveRoom& m, int64_t nowMs)
-{
+void ServerCore::OnLeaveRoom(ConnId id, Connection& c, const LeaveRoom& m, int64_t nowMs) {
     if (!RoomOf(id, c, Op::LeaveRoom)) return;
     LeaveCurrentRoom(c, m.becomeInactive, nowMs);
     transport.Send(id, Channel::Reliable, Encode(LeftRoom{}));
 }
 
-void ServerCore::LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs)
-{
+void ServerCore::LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs) {
     if (!c.room) return;
     engine::log::Info("{} left room {}{}", c.userId, c.room->Name(), inactive ? " (inactive)" : "");
     c.room->Leave(c.actorNumber, inactive, nowMs);
@@ -256,8 +243,7 @@ void ServerCore::LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs)
     lobbyDirty = true;
 }
 
-void ServerCore::OnSetRoomProps(ConnId id, Connection& c, const SetRoomProps& m)
-{
+void ServerCore::OnSetRoomProps(ConnId id, Connection& c, const SetRoomProps& m) {
     if (!RequireMaster(id, c, Op::SetRoomProps)) return;
     if (!c.room->SetRoomProperties(m.properties))
         return void(Fail(id, Op::SetRoomProps, ErrorCode::InvalidRequest, "room properties too large"));
@@ -265,8 +251,7 @@ void ServerCore::OnSetRoomProps(ConnId id, Connection& c, const SetRoomProps& m)
 }
 
 // A client sets only its own player properties.
-void ServerCore::OnSetPlayerProps(ConnId id, Connection& c, const SetPlayerProps& m)
-{
+void ServerCore::OnSetPlayerProps(ConnId id, Connection& c, const SetPlayerProps& m) {
     Room* room = RoomOf(id, c, Op::SetPlayerProps);
     if (!room) return;
     if (m.actorNumber != c.actorNumber)
@@ -275,8 +260,7 @@ void ServerCore::OnSetPlayerProps(ConnId id, Connection& c, const SetPlayerProps
         Fail(id, Op::SetPlayerProps, ErrorCode::InvalidRequest, "player properties too large");
 }
 
-void ServerCore::OnCloseRoom(ConnId id, Connection& c)
-{
+void ServerCore::OnCloseRoom(ConnId id, Connection& c) {
     if (!RequireMaster(id, c, Op::CloseRoom)) return;
     c.room->Close();
     lobbyDirty = true;
@@ -285,8 +269,7 @@ void ServerCore::OnCloseRoom(ConnId id, Connection& c)
 
 // Calls on the room (view id 0) are open to every player; calls on an object
 // only to its owner. Either way the server names the sender.
-void ServerCore::OnRpc(ConnId id, Connection& c, RpcCall&& m, int64_t nowMs)
-{
+void ServerCore::OnRpc(ConnId id, Connection& c, RpcCall&& m, int64_t nowMs) {
     Room* room = RoomOf(id, c, Op::Rpc);
     if (!room) return;
     if (m.viewId != 0) {
@@ -299,8 +282,7 @@ void ServerCore::OnRpc(ConnId id, Connection& c, RpcCall&& m, int64_t nowMs)
                     Channel::Reliable);
 }
 
-void ServerCore::OnInstantiate(ConnId id, Connection& c, Instantiate&& m, int64_t nowMs)
-{
+void ServerCore::OnInstantiate(ConnId id, Connection& c, Instantiate&& m, int64_t nowMs) {
     Room* room = RoomOf(id, c, Op::Instantiate);
     if (!room) return;
     if (m.model.empty()) return void(Fail(id, Op::Instantiate, ErrorCode::InvalidRequest, "no model name"));
@@ -309,8 +291,7 @@ void ServerCore::OnInstantiate(ConnId id, Connection& c, Instantiate&& m, int64_
     room->Instantiate(c.actorNumber, std::move(m), nowMs);
 }
 
-void ServerCore::OnDestroy(ConnId id, Connection& c, const Destroy& m)
-{
+void ServerCore::OnDestroy(ConnId id, Connection& c, const Destroy& m) {
     Room* room = RoomOf(id, c, Op::Destroy);
     if (!room) return;
     const RoomObject* object = room->FindObject(m.viewId);
@@ -322,8 +303,7 @@ void ServerCore::OnDestroy(ConnId id, Connection& c, const Destroy& m)
 
 // Streams are dropped quietly (no answer: they are unreliable traffic) unless
 // they come from the object's owner.
-void ServerCore::OnStream(ConnId id, Connection& c, StreamOut&& m, int64_t nowMs)
-{
+void ServerCore::OnStream(ConnId id, Connection& c, StreamOut&& m, int64_t nowMs) {
     const RoomObject* object = c.room ? c.room->FindObject(m.viewId) : nullptr;
     if (!object || object->ownerActorNumber != c.actorNumber) {
         metrics.totals.rejections++;
@@ -332,16 +312,14 @@ void ServerCore::OnStream(ConnId id, Connection& c, StreamOut&& m, int64_t nowMs
     c.room->Broadcast(Encode(StreamIn{m.viewId, nowMs, std::move(m.values)}), Channel::Stream, id);
 }
 
-std::string ServerCore::NewRoomName()
-{
+std::string ServerCore::NewRoomName() {
     for (;;) {
         std::string name = fmt::format("{:012x}", random() & 0xffffffffffffULL);
         if (!rooms.contains(name)) return name;
     }
 }
 
-void ServerCore::Tick(int64_t nowMs)
-{
+void ServerCore::Tick(int64_t nowMs) {
     SweepRooms(nowMs);
     metrics.rooms = RoomCount();
     CloseSilentConnections(nowMs);
@@ -352,8 +330,7 @@ void ServerCore::Tick(int64_t nowMs)
     metrics.Roll(nowMs);
 }
 
-void ServerCore::SweepRooms(int64_t nowMs)
-{
+void ServerCore::SweepRooms(int64_t nowMs) {
     if (nowMs - lastRoomSweepMs < kRoomSweepIntervalMs) return;
     lastRoomSweepMs = nowMs;
     for (auto it = rooms.begin(); it != rooms.end();) {
@@ -370,16 +347,14 @@ void ServerCore::SweepRooms(int64_t nowMs)
     }
 }
 
-void ServerCore::CloseSilentConnections(int64_t nowMs)
-{
+void ServerCore::CloseSilentConnections(int64_t nowMs) {
     if (nowMs - lastSilenceCheckMs < 1000) return;
     lastSilenceCheckMs = nowMs;
     for (auto& [id, c] : connections)
         if (!c.welcomed && nowMs - c.connectedAtMs > config.helloTimeoutMs) Refuse(id, c, "no hello");
 }
 
-void ServerCore::SendLobbyLists()
-{
+void ServerCore::SendLobbyLists() {
     lobbyDirty = false;
     std::unordered_map<std::string, Bytes> listPerVersion;
     for (auto& [id, c] : connections) {
@@ -396,4 +371,4 @@ void ServerCore::SendLobbyLists()
     }
 }
 
-} // namespace server
+}  // namespace server

@@ -98,4 +98,4 @@ private:
     int64_t lastRoomSweepMs = -1000000;
 };
 
-} // namespace server
+}  // namespace server

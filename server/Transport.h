@@ -24,4 +24,4 @@ public:
     virtual void Close(ConnId id) = 0;
 };
 
-} // namespace server
+}  // namespace server

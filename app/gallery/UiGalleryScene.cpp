@@ -7,7 +7,6 @@
 #include "menus/DialogDemoWindow.h"
 #include "menus/SettingsWindowBuilder.h"
 #include "platform/core/GameObject.h"
-#include "race/HudBuilders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiStyle.h"
+#include "race/HudBuilders.h"
 
 #include <functional>
 #include <memory>
@@ -32,8 +32,7 @@ constexpr glm::vec2 kTabSize{160.0f, 48.0f};
 /// Shows one page of the gallery at a time; its tab buttons switch pages.
 class GalleryTabs : public engine::Component {
 public:
-    void Add(ui::Button& tab, ui::Widget& page)
-    {
+    void Add(ui::Button& tab, ui::Widget& page) {
         tabs.push_back(&tab);
         pages.push_back(&page);
         const std::size_t index = pages.size() - 1;
@@ -41,8 +40,7 @@ public:
     }
 
     /// Shows page `index` and marks its tab.
-    void Show(std::size_t index)
-    {
+    void Show(std::size_t index) {
         for (std::size_t i = 0; i < pages.size(); ++i) {
             pages[i]->SetActive(i == index);
             tabs[i]->SetColor(i == index ? ui::style::kAccent : ui::style::kPanelLight);
@@ -62,8 +60,7 @@ struct Gallery {
 };
 
 /// A page under the header with its tab button; `build` fills it.
-void AddPage(Gallery& g, std::string name, const std::function<void(ui::Widget&)>& build)
-{
+void AddPage(Gallery& g, std::string name, const std::function<void(ui::Widget&)>& build) {
     ui::Widget& page = ui::Create<ui::Widget>(g.pages, name);
     page.Stretch();
     ui::Button& tab = ui::CreateButton(g.tabBar, name, name);
@@ -74,8 +71,7 @@ void AddPage(Gallery& g, std::string name, const std::function<void(ui::Widget&)
 
 }  // namespace
 
-void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
-{
+void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues) {
     PlayerSave::LoadPlayer();
     ui::Canvas& canvas = ui::CreateCanvas(scene, "Gallery");
     ui::Image& background = ui::Create<ui::Image>(canvas, "Background");
@@ -103,13 +99,11 @@ void BuildUiGallery(engine::Scene& scene, const ContentCatalogues& catalogues)
     g.tabs.Show(0);
 }
 
-void RegisterUiGalleryScene(engine::SceneManager& scenes, const SceneContext& context)
-{
+void RegisterUiGalleryScene(engine::SceneManager& scenes, const SceneContext& context) {
     // The catalogues outlive every gallery scene: the builder keeps them.
     auto catalogues = CataloguesOf(context);
-    scenes.RegisterScene(std::string(kUiGallerySceneName), [catalogues](engine::Scene& scene) {
-        BuildUiGallery(scene, *catalogues);
-    });
+    scenes.RegisterScene(std::string(kUiGallerySceneName),
+                         [catalogues](engine::Scene& scene) { BuildUiGallery(scene, *catalogues); });
 }
 
 }  // namespace baton

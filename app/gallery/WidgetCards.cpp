@@ -18,8 +18,8 @@
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/VerticalLayout.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <vector>
 
 namespace baton {
@@ -43,8 +43,7 @@ public:
     ui::Label* heldLabel = nullptr;
     ui::Button* holdButton = nullptr;
 
-    void Update() override
-    {
+    void Update() override {
         const auto t = static_cast<float>(engine::Time::TimeSeconds());
         barFill->SetFillAmount(0.5f + 0.5f * std::sin(t * 1.3f));
         radialFill->SetFillAmount(std::fmod(t * 0.25f, 1.0f));
@@ -53,43 +52,38 @@ public:
     }
 };
 
-ui::Label& Text(ui::Widget& parent, std::string name, std::string text, glm::vec2 pos, float size = ui::style::kSmallFontSize)
-{
+ui::Label& Text(ui::Widget& parent, std::string name, std::string text, glm::vec2 pos,
+                float size = ui::style::kSmallFontSize) {
     ui::Label& label = ui::CreateLabel(parent, std::move(name), std::move(text), size);
     label.SetRect(pos, {kInner, size * 1.4f});
     label.SetAlignment(ui::Align::Left);
     return label;
 }
 
-ui::Panel& Card(ui::Widget& grid, std::string name, std::string title)
-{
+ui::Panel& Card(ui::Widget& grid, std::string name, std::string title) {
     ui::Panel& card = ui::CreatePanel(grid, std::move(name));
     Text(card, "Title", std::move(title), {kGap, kGap}, ui::style::kFontSize).SetColor(ui::style::kAccent);
     return card;
 }
 
-ui::Button& SmallButton(ui::Widget& parent, std::string name, std::string caption, glm::vec2 pos)
-{
+ui::Button& SmallButton(ui::Widget& parent, std::string name, std::string caption, glm::vec2 pos) {
     ui::Button& button = ui::CreateButton(parent, std::move(name), std::move(caption));
     button.SetRect(pos, {kInner, 56.0f});
     return button;
 }
 
-void ButtonsCard(ui::Widget& grid, GalleryDemo& demo)
-{
+void ButtonsCard(ui::Widget& grid, GalleryDemo& demo) {
     ui::Panel& card = Card(grid, "Buttons", "Buttons");
     ui::Button& press = SmallButton(card, "Press", "Press me", {kGap, 52});
     ui::Label& count = Text(card, "Count", "Clicked 0 times", {kGap, 110});
-    demo.subscriptions.push_back(press.OnClick.Subscribe([&count, n = 0]() mutable {
-        count.SetText(fmt::format("Clicked {} times", ++n));
-    }));
+    demo.subscriptions.push_back(
+        press.OnClick.Subscribe([&count, n = 0]() mutable { count.SetText(fmt::format("Clicked {} times", ++n)); }));
     demo.holdButton = &SmallButton(card, "Hold", "Hold me", {kGap, 144});
     demo.heldLabel = &Text(card, "Held", "Held: no", {kGap, 202});
     SmallButton(card, "Disabled", "Disabled", {kGap, 236}).SetInteractable(false);
 }
 
-void ImagesCard(ui::Widget& grid, GalleryDemo& demo)
-{
+void ImagesCard(ui::Widget& grid, GalleryDemo& demo) {
     ui::Panel& card = Card(grid, "Images", "Images");
     ui::Image& flat = ui::Create<ui::Image>(card, "Flat");
     flat.SetRect({kGap, 56}, {100, 70});
@@ -111,8 +105,7 @@ void ImagesCard(ui::Widget& grid, GalleryDemo& demo)
     demo.radialFill->SetFillMethod(ui::FillMethod::Radial);
 }
 
-void LabelsCard(ui::Widget& grid)
-{
+void LabelsCard(ui::Widget& grid) {
     ui::Panel& card = Card(grid, "Labels", "Labels");
     const std::pair<const char*, ui::Align> rows[] = {
         {"Left", ui::Align::Left}, {"Centre", ui::Align::Center}, {"Right", ui::Align::Right}};
@@ -126,8 +119,7 @@ void LabelsCard(ui::Widget& grid)
     Text(card, "Big", "$ 1,234,567", {kGap, y + 36}, ui::style::kFontSize * 1.2f).SetColor(ui::style::kAccent);
 }
 
-void ControlsCard(ui::Widget& grid, GalleryDemo& demo)
-{
+void ControlsCard(ui::Widget& grid, GalleryDemo& demo) {
     ui::Panel& card = Card(grid, "Controls", "Controls");
     ui::Slider& slider = ui::Create<ui::Slider>(card, "Slider");
     slider.SetRect({kGap, 60}, {kInner, 40});
@@ -148,8 +140,7 @@ void ControlsCard(ui::Widget& grid, GalleryDemo& demo)
         input.OnValueChanged.Subscribe([&echo](const std::string& t) { echo.SetText("Hello " + t); }));
 }
 
-void GroupAndDragCard(ui::Widget& grid, GalleryDemo& demo)
-{
+void GroupAndDragCard(ui::Widget& grid, GalleryDemo& demo) {
     ui::Panel& card = Card(grid, "GroupAndDrag", "Fade and drag");
     ui::Panel& faded = ui::CreatePanel(card, "Faded");
     faded.SetRect({kGap, 56}, {kInner, 70});
@@ -167,8 +158,7 @@ void GroupAndDragCard(ui::Widget& grid, GalleryDemo& demo)
     }));
 }
 
-void LayoutsCard(ui::Widget& grid)
-{
+void LayoutsCard(ui::Widget& grid) {
     ui::Panel& card = Card(grid, "Layouts", "Layouts");
     ui::Panel& row = ui::CreatePanel(card, "Row");
     row.SetRect({kGap, 56}, {kInner, 50});
@@ -196,8 +186,7 @@ void LayoutsCard(ui::Widget& grid)
     }
 }
 
-void ListCard(ui::Widget& grid)
-{
+void ListCard(ui::Widget& grid) {
     ui::Panel& card = Card(grid, "List", "Scroll view");
     ui::ScrollView& view = ui::Create<ui::ScrollView>(card, "View");
     view.SetRect({kGap, 56}, {kInner, 220});
@@ -213,8 +202,7 @@ void ListCard(ui::Widget& grid)
     }
 }
 
-void SnapCard(ui::Widget& grid, GalleryDemo& demo)
-{
+void SnapCard(ui::Widget& grid, GalleryDemo& demo) {
     ui::Panel& card = Card(grid, "Snap", "Snap list");
     ui::ScrollSnapList& list = ui::Create<ui::ScrollSnapList>(card, "Wheel");
     list.SetRect({kGap, 56}, {kInner, 120});
@@ -228,16 +216,15 @@ void SnapCard(ui::Widget& grid, GalleryDemo& demo)
         ui::CreateLabel(prize, "Text", fmt::format("{}", i + 1), ui::style::kTitleFontSize);
     }
     ui::Label& nearest = Text(card, "Nearest", "Nearest 1", {kGap, 184});
-    demo.subscriptions.push_back(list.OnNearestPanelChanged.Subscribe(
-        [&nearest](int i) { nearest.SetText(fmt::format("Nearest {}", i + 1)); }));
+    demo.subscriptions.push_back(
+        list.OnNearestPanelChanged.Subscribe([&nearest](int i) { nearest.SetText(fmt::format("Nearest {}", i + 1)); }));
     ui::Button& spin = SmallButton(card, "Spin", "Spin", {kGap, 218});
     demo.subscriptions.push_back(spin.OnClick.Subscribe([&list] { list.SetVelocity({-3000.0f, 0.0f}); }));
 }
 
 }  // namespace
 
-void BuildWidgetCards(ui::Widget& page)
-{
+void BuildWidgetCards(ui::Widget& page) {
     auto* demo = page.GetGameObject().AddComponent<GalleryDemo>();
     ui::ScrollView& view = ui::Create<ui::ScrollView>(page, "Scroll");
     view.Stretch();

@@ -22,16 +22,14 @@
 namespace {
 
 /// CLI11 check of --server: "" when `text` is a host and a port 1..65535.
-std::string CheckServer(const std::string& text)
-{
+std::string CheckServer(const std::string& text) {
     engine::net::NetClientSettings ignored;
     return engine::net::ParseServerAddress(text, ignored) ? std::string() : "expected HOST:PORT with a port 1..65535";
 }
 
 /// Points the shared room-service client at --server, or at an in-process server on a free
 /// loopback port (kept alive in `embedded`) so a single install plays online races.
-void ConnectRoomService(const std::string& address, std::unique_ptr<server::EmbeddedServer>& embedded)
-{
+void ConnectRoomService(const std::string& address, std::unique_ptr<server::EmbeddedServer>& embedded) {
     auto& client = engine::net::NetClient::Shared();
     engine::net::NetClientSettings settings = client.Settings();
     if (address.empty()) {
@@ -51,8 +49,7 @@ void ConnectRoomService(const std::string& address, std::unique_ptr<server::Embe
 }
 
 /// The client's callbacks arrive between frames, in every scene.
-void AddNetPump(engine::SceneManager& scenes)
-{
+void AddNetPump(engine::SceneManager& scenes) {
     engine::Scene* scene = scenes.ActiveScene();
     if (scene == nullptr) return;
     engine::GameObject* pump = scene->CreateObject("RoomServicePump");
@@ -62,8 +59,7 @@ void AddNetPump(engine::SceneManager& scenes)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CLI::App cli{"Baton, the car game"};
     engine::AppOptions options;
     baton::SceneContext context;
@@ -72,9 +68,11 @@ int main(int argc, char** argv)
     std::string scene;
     std::string size;
     std::string screenshot;
-    cli.add_option("--content", context.contentDir, "Folder of the designer content (default: $BATON_CONTENT_DIR, else the checkout's content/)")
+    cli.add_option("--content", context.contentDir,
+                   "Folder of the designer content (default: $BATON_CONTENT_DIR, else the checkout's content/)")
         ->type_name("DIR");
-    cli.add_option("--data-dir", dataDir, "Folder of the profile and settings (default: $BATON_DATA_DIR, else ~/.local/share/baton)")
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the profile and settings (default: $BATON_DATA_DIR, else ~/.local/share/baton)")
         ->type_name("DIR");
     cli.add_flag("--headless", options.headless, "Run without a window (bots, tests, servers without a display)");
     cli.add_option("--scene", scene, "Start in this scene (default: the menu, or ui-gallery while there is no menu)")
@@ -84,9 +82,9 @@ int main(int argc, char** argv)
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
-    cli.add_option("--size", size, "Window size WxH in screen coordinates (default 1280x720)")
-        ->type_name("WxH");
-    cli.add_option("--server", context.serverAddress, "Room server HOST:PORT (default: an in-process server on loopback)")
+    cli.add_option("--size", size, "Window size WxH in screen coordinates (default 1280x720)")->type_name("WxH");
+    cli.add_option("--server", context.serverAddress,
+                   "Room server HOST:PORT (default: an in-process server on loopback)")
         ->check(CLI::Validator(CheckServer, ""))
         ->type_name("HOST:PORT");
     CLI11_PARSE(cli, argc, argv);

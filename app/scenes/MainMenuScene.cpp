@@ -39,8 +39,8 @@ public:
 
 void PlaceDisplays(const MenuWindows& ui, const MenuWorld& w, const ContentCatalogues& c) {
     const std::pair<DisplayCarModule*, engine::GameObject*> displays[] = {
-        {&ui.firstCar->displayCarModule, w.lobbyStand}, {&ui.lobby->displayCarModule, w.lobbyStand},
-        {&ui.garage->displayCarModule, w.garageStand},  {&ui.picker->displayCarModule, w.garageStand},
+        {&ui.firstCar->displayCarModule, w.lobbyStand},     {&ui.lobby->displayCarModule, w.lobbyStand},
+        {&ui.garage->displayCarModule, w.garageStand},      {&ui.picker->displayCarModule, w.garageStand},
         {&ui.garage->displayModules[0], w.garagePlaces[0]}, {&ui.garage->displayModules[1], w.garagePlaces[1]},
         {&ui.garage->displayModules[2], w.garagePlaces[2]}};
     for (const auto& [module, stand] : displays) {
@@ -88,8 +88,10 @@ void DeveloperPanel(MenuWiring& wiring, engine::ui::Canvas& canvas, LobbyMode& l
     ui::Widget& panel = ui::Create<ui::Widget>(canvas, "Developer");
     panel.SetRect({-20, 90}, {240, 380}, {1, 0});
     const std::pair<const char*, void (LobbyMode::*)()> commands[] = {
-        {"Money", &LobbyMode::GetTestMoney}, {"HardMoney", &LobbyMode::GetTestHardMoney},
-        {"Mints", &LobbyMode::GetTestHaGetTestMintsrdMoney}, {"Xp", &LobbyMode::AddTextXp},
+        {"Money", &LobbyMode::GetTestMoney},
+        {"HardMoney", &LobbyMode::GetTestHardMoney},
+        {"Mints", &LobbyMode::GetTestHaGetTestMintsrdMoney},
+        {"Xp", &LobbyMode::AddTextXp},
         {"ResetSave", &LobbyMode::ResetSave}};
     float y = 0;
     for (const auto& [name, command] : commands) {
@@ -107,7 +109,8 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
     engine::GameObject* services = scene.CreateObject("MenuServices");
     auto* resources = services->AddComponent<CarResourceManager>();
     resources->carResourcesHolder = &c.carResourcesSo;
-    resources->store = world.camera->GetTransform().Parent()->GetGameObject().GetComponent<engine::AssetStoreHost>()->Store();
+    resources->store =
+        world.camera->GetTransform().Parent()->GetGameObject().GetComponent<engine::AssetStoreHost>()->Store();
     MenuWindows ui = BuildMenuWindows(scene, c);
     PlaceDisplays(ui, world, c);
     auto* wiring = services->AddComponent<MenuWiring>();

@@ -34,7 +34,8 @@ namespace {
 namespace ui = engine::ui;
 using glm::vec2;
 
-ui::Label& Text(ui::Widget& parent, const char* name, std::string text, vec2 pos, vec2 size, float font = ui::style::kFontSize) {
+ui::Label& Text(ui::Widget& parent, const char* name, std::string text, vec2 pos, vec2 size,
+                float font = ui::style::kFontSize) {
     ui::Label& l = ui::CreateLabel(parent, name, std::move(text), font);
     l.SetRect(pos, size);
     return l;
@@ -120,7 +121,8 @@ ui::Widget& CarList(ui::Widget& panel, const ContentCatalogues& c, CarSelectWind
         b.icon = &ui::Create<ui::Image>(b, "Icon");
         b.icon->SetRect({14, 8}, {110, 74});
         b.nameText = &Text(b, "Name", "", {134, 8}, {180, 36}, ui::style::kSmallFontSize);
-        b.equippedIndicator = &Text(b, "Equipped", "Driving", {134, 48}, {180, 30}, ui::style::kSmallFontSize).GetGameObject();
+        b.equippedIndicator =
+            &Text(b, "Equipped", "Driving", {134, 48}, {180, 30}, ui::style::kSmallFontSize).GetGameObject();
         b.equippedIndicator->GetComponent<ui::Label>()->SetColor(ui::style::kAccent);
         b.selectbutton = &Btn(b, "Select", "", {0, 0}, {330, 90});
         b.selectbutton->GetGameObject().GetComponent<ui::Image>()->SetColor({0, 0, 0, 0});
@@ -160,7 +162,8 @@ void TopBar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
     Icon(bar, "HardMoneyIcon", "gacha/dp", {250, 10}, {36, 36});
     addDisplay(bar.GetGameObject().AddComponent<HardMoneyDisplay>(), "HardMoney", {294, 8}, {150, 40}, ui::Align::Left);
     ui::Image& badge = Icon(bar, "LevelBadge", "", {460, 4}, {48, 48});
-    auto* level = addDisplay(bar.GetGameObject().AddComponent<LevelDisplay>(), "Level", {460, 8}, {48, 40}, ui::Align::Center);
+    auto* level =
+        addDisplay(bar.GetGameObject().AddComponent<LevelDisplay>(), "Level", {460, 8}, {48, 40}, ui::Align::Center);
     level->levelBackgroundImage = &badge;
     level->plLvlSpritesConfigSO = &c.plLvlSpritesConfigSo;
 }
@@ -169,7 +172,8 @@ void BuildFirstCar(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& 
     ui::Widget* panel = nullptr;
     auto& w = MakeWindow<FirstCarSelectionWindow>(canvas, "FirstCar", panel);
     w.carConfigSo = &c.carConfigSo;
-    Text(*panel, "Title", "Choose your first car", {0, 90}, {600, 56}, ui::style::kTitleFontSize).SetRect({0, 90}, {600, 56}, {0.5f, 0});
+    Text(*panel, "Title", "Choose your first car", {0, 90}, {600, 56}, ui::style::kTitleFontSize)
+        .SetRect({0, 90}, {600, 56}, {0.5f, 0});
     w.nameConfigSo = &c.nameConfigSo;
     w.carNameText = &Text(*panel, "CarName", "", {0, -130}, {600, 50}, ui::style::kTitleFontSize * 0.8f);
     w.carNameText->SetRect({0, -130}, {600, 50}, {0.5f, 1});
@@ -190,13 +194,15 @@ void BuildLobby(ui::Canvas& canvas, MenuWindows& out) {
     w.mapButton = &Btn(*panel, "Race", "Race", {0, -40}, {300, 72}, {0.5f, 1});
     w.settingsButton = &Btn(*panel, "Settings", "Settings", {24, -40}, {220, 64}, {0, 1});
     w.playerNameButton = &Btn(*panel, "PlayerName", "", {24, 16}, {320, 64});
-    w.playerNameText = w.playerNameButton->GetGameObject().GetTransform().Find("Text")->GetGameObject().GetComponent<ui::Label>();
+    w.playerNameText =
+        w.playerNameButton->GetGameObject().GetTransform().Find("Text")->GetGameObject().GetComponent<ui::Label>();
     out.lobby = &w;
 }
 
 // A car-list window with a back button and the garage's entries.
 template <typename W>
-W& GarageListWindow(ui::Canvas& canvas, const ContentCatalogues& c, const char* name, bool withActions, ui::Widget*& panel) {
+W& GarageListWindow(ui::Canvas& canvas, const ContentCatalogues& c, const char* name, bool withActions,
+                    ui::Widget*& panel) {
     auto& w = MakeWindow<W>(canvas, name, panel);
     w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
     CarList(*panel, c, w, CarSelectButton::IconType::Garage, withActions);

@@ -38,7 +38,8 @@ GameObject* Solid(engine::Scene& scene, const char* name, GameObject* parent, st
 GameObject* Stand(engine::Scene& scene, const char* name, GameObject* parent, glm::vec3 pos, float radius) {
     static auto standMat = Lit("Stand", {0.32f, 0.34f, 0.40f, 1}, 0.6f);
     static auto ghostMat = [] {
-        auto m = std::make_shared<engine::Material>("Placeholder", engine::ShadingModel::Lit, glm::vec4(0.8f, 0.8f, 0.85f, 0.35f));
+        auto m = std::make_shared<engine::Material>("Placeholder", engine::ShadingModel::Lit,
+                                                    glm::vec4(0.8f, 0.8f, 0.85f, 0.35f));
         m->SetBlend(engine::BlendMode::Transparent);
         return m;
     }();
@@ -82,14 +83,16 @@ MenuWorld BuildMenuWorld(engine::Scene& scene, const std::filesystem::path& mode
     for (int i = 0; i < 3; ++i) {
         w.garagePlaces[i] = Stand(scene, ("GaragePlace" + std::to_string(i)).c_str(), root, places[i], 2.4f);
     }
-    Solid(scene, "GarageFloor", root, prim::Box({12, 0.02f, 9}), Lit("Floor", {0.22f, 0.23f, 0.26f, 1}, 0.5f), {24, 0.02f, -3});
-    Solid(scene, "GarageWall", root, prim::Box({12, 3, 0.2f}), Lit("Wall", {0.55f, 0.57f, 0.6f, 1}, 0.1f), {24, 3, -12});
+    Solid(scene, "GarageFloor", root, prim::Box({12, 0.02f, 9}), Lit("Floor", {0.22f, 0.23f, 0.26f, 1}, 0.5f),
+          {24, 0.02f, -3});
+    Solid(scene, "GarageWall", root, prim::Box({12, 3, 0.2f}), Lit("Wall", {0.55f, 0.57f, 0.6f, 1}, 0.1f),
+          {24, 3, -12});
     w.lobbySpot = Spot(scene, "LobbySpot", root, {5.0f, 2.3f, 6.5f}, {0, 0.8f, 0});
     w.firstCarSpot = Spot(scene, "FirstCarSpot", root, {-5.5f, 2.1f, 6.0f}, {0, 0.8f, 0});
     w.garageSpot = Spot(scene, "GarageSpot", root, {28.0f, 6.8f, 10.0f}, {24, 0.2f, -3.0f});
     w.pickerSpot = Spot(scene, "PickerSpot", root, {28.5f, 2.5f, 6.0f}, {24, 0.8f, 0});
     w.camera->GetTransform().SetPositionAndRotation(w.lobbySpot->GetTransform().Position(),
-                                                     w.lobbySpot->GetTransform().Rotation());
+                                                    w.lobbySpot->GetTransform().Rotation());
     return w;
 }
 

@@ -4,8 +4,7 @@
 
 namespace baton {
 
-std::shared_ptr<const ContentCatalogues> CataloguesOf(const SceneContext& context)
-{
+std::shared_ptr<const ContentCatalogues> CataloguesOf(const SceneContext& context) {
     if (context.catalogues) return context.catalogues;
     auto catalogues = std::make_shared<ContentCatalogues>();
     catalogues->Load(context.contentDir);

@@ -107,8 +107,8 @@ void BuildBody(const CarShape& s, const Frame& f, ShapeBuilder& b) {
     glm::vec2 shrink(0.16f, s.style == 3 ? 0.1f : 0.32f);
     // Glass band first, then the roof above it so the roof reads as painted.
     b.Tapered(vec3(0, f.y1 + ch * 0.85f, cz), vec3(f.hw - 0.1f, ch * 0.85f, chl), shrink, -0.05f, Palette::Glass);
-    b.Tapered(vec3(0, f.cabinY1 - 0.04f, cz - 0.05f), vec3(f.hw - 0.1f - shrink.x, 0.04f, chl - shrink.y), glm::vec2(0.02f),
-              0.0f, Palette::Paint);
+    b.Tapered(vec3(0, f.cabinY1 - 0.04f, cz - 0.05f), vec3(f.hw - 0.1f - shrink.x, 0.04f, chl - shrink.y),
+              glm::vec2(0.02f), 0.0f, Palette::Paint);
     if (s.style == 4) {  // pickup bed walls behind the cabin
         float bedZ = (f.cabinZ0 - f.hl) * 0.5f, bedHl = (f.cabinZ0 + f.hl) * 0.5f - 0.05f;
         for (float side : {-1.0f, 1.0f})
@@ -121,14 +121,17 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
     float fv = static_cast<float>(v);
     switch (kind) {
         case 0:  // front bumper
-            b.Box(vec3(0, f.y0 + 0.12f, f.hl + 0.05f + 0.03f * fv), vec3(f.hw - 0.02f, 0.1f + 0.02f * fv, 0.08f + 0.03f * fv),
-                  v % 2 ? Palette::Trim : Palette::Paint);
-            if (v >= 1) b.Box(vec3(0, f.y0 + 0.03f, f.hl + 0.12f + 0.04f * fv), vec3(f.hw - 0.15f, 0.025f, 0.06f), Palette::Trim);
+            b.Box(vec3(0, f.y0 + 0.12f, f.hl + 0.05f + 0.03f * fv),
+                  vec3(f.hw - 0.02f, 0.1f + 0.02f * fv, 0.08f + 0.03f * fv), v % 2 ? Palette::Trim : Palette::Paint);
+            if (v >= 1)
+                b.Box(vec3(0, f.y0 + 0.03f, f.hl + 0.12f + 0.04f * fv), vec3(f.hw - 0.15f, 0.025f, 0.06f),
+                      Palette::Trim);
             break;
         case 1:  // rear bumper
             b.Box(vec3(0, f.y0 + 0.13f, -f.hl - 0.05f - 0.03f * fv), vec3(f.hw - 0.02f, 0.11f, 0.07f + 0.03f * fv),
                   v % 2 ? Palette::Trim : Palette::Paint);
-            if (v >= 1) b.Box(vec3(0, f.y0 + 0.03f, -f.hl - 0.1f - 0.03f * fv), vec3(f.hw - 0.3f, 0.03f, 0.05f), Palette::Trim);
+            if (v >= 1)
+                b.Box(vec3(0, f.y0 + 0.03f, -f.hl - 0.1f - 0.03f * fv), vec3(f.hw - 0.3f, 0.03f, 0.05f), Palette::Trim);
             break;
         case 2:  // side skirts
             for (float side : {-1.0f, 1.0f})
@@ -139,7 +142,9 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
         case 3: {  // hood: flat panel, bulge or scoop
             float hz = (f.cabinZ1 + f.hl) * 0.5f, hhl = (f.hl - f.cabinZ1) * 0.5f - 0.1f;
             b.Box(vec3(0, f.y1 + 0.01f, hz), vec3(f.hw - 0.2f, 0.015f, hhl), Palette::Paint);
-            if (v >= 1) b.Tapered(vec3(0, f.y1 + 0.06f, hz), vec3(0.3f, 0.05f, hhl * 0.7f), glm::vec2(0.08f, 0.1f), 0.0f, Palette::Paint);
+            if (v >= 1)
+                b.Tapered(vec3(0, f.y1 + 0.06f, hz), vec3(0.3f, 0.05f, hhl * 0.7f), glm::vec2(0.08f, 0.1f), 0.0f,
+                          Palette::Paint);
             if (v >= 2) b.Box(vec3(0, f.y1 + 0.13f, hz + 0.1f), vec3(0.14f, 0.04f, 0.12f), Palette::Trim);
             break;
         }
@@ -150,8 +155,8 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
             break;
         case 5:  // tail lights
             for (float side : {-1.0f, 1.0f})
-                b.Box(vec3(side * (f.hw - 0.25f), f.y1 - 0.12f, -f.hl + 0.08f),
-                      vec3(v % 2 ? 0.1f : 0.2f, 0.06f, 0.1f), Palette::Tail);
+                b.Box(vec3(side * (f.hw - 0.25f), f.y1 - 0.12f, -f.hl + 0.08f), vec3(v % 2 ? 0.1f : 0.2f, 0.06f, 0.1f),
+                      Palette::Tail);
             if (v >= 2) b.Box(vec3(0, f.y1 - 0.12f, -f.hl + 0.06f), vec3(f.hw - 0.4f, 0.02f, 0.1f), Palette::Tail);
             break;
         case 6: {  // spoiler: lip, wing on struts, tall wing
@@ -165,14 +170,15 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
             float h = 0.12f * fv;
             for (float side : {-1.0f, 1.0f})
                 b.Box(vec3(side * (f.hw - 0.35f), top + h * 0.5f, z), vec3(0.03f, h * 0.5f, 0.06f), Palette::Trim);
-            b.Tapered(vec3(0, top + h + 0.02f, z - 0.03f), vec3(f.hw - 0.08f, 0.025f, 0.16f), glm::vec2(0.0f, 0.06f), -0.04f,
-                      Palette::Paint);
+            b.Tapered(vec3(0, top + h + 0.02f, z - 0.03f), vec3(f.hw - 0.08f, 0.025f, 0.16f), glm::vec2(0.0f, 0.06f),
+                      -0.04f, Palette::Paint);
             break;
         }
         default:  // exhaust: one, two or four pipes
             for (int p = 0; p < (v == 0 ? 1 : v * 2); ++p) {
                 float x = (v == 0 ? 0.45f : (p % 2 ? 1.0f : -1.0f) * (0.35f + 0.12f * (p / 2)));
-                b.Cylinder(vec3(x, f.y0 + 0.1f, -f.hl - 0.12f), vec3(0, 0, 1), 0.045f + 0.01f * fv, 0.1f, 8, Palette::Chrome);
+                b.Cylinder(vec3(x, f.y0 + 0.1f, -f.hl - 0.12f), vec3(0, 0, 1), 0.045f + 0.01f * fv, 0.1f, 8,
+                           Palette::Chrome);
             }
             break;
     }
@@ -225,7 +231,8 @@ std::shared_ptr<ModelAsset> GenerateCar(const std::string& id, const CarShape& s
         }
     }
     float x = f.hw - 0.12f, z = s.wheelBase * 0.5f;
-    const vec3 holders[4] = {{-x, s.wheelRadius, z}, {x, s.wheelRadius, z}, {-x, s.wheelRadius, -z}, {x, s.wheelRadius, -z}};
+    const vec3 holders[4] = {
+        {-x, s.wheelRadius, z}, {x, s.wheelRadius, z}, {-x, s.wheelRadius, -z}, {x, s.wheelRadius, -z}};
     for (int i = 0; i < 4; ++i) w.AddNode(kWheelHolders[i], holders[i], root);
     return model;
 }
@@ -250,7 +257,8 @@ std::shared_ptr<ModelAsset> GenerateWheel(const std::string& id, int variant) {
         for (int i = 0; i < spokes; ++i) {
             float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(spokes);
             vec3 dir(0, std::cos(a), std::sin(a));
-            b.Cylinder(vec3(side * (width + 0.02f), 0, 0) + dir * (rimR * 0.5f), dir, 0.035f, rimR * 0.5f, 4, Palette::Paint);
+            b.Cylinder(vec3(side * (width + 0.02f), 0, 0) + dir * (rimR * 0.5f), dir, 0.035f, rimR * 0.5f, 4,
+                       Palette::Paint);
         }
     }
     w.AddNode(id, vec3(0.0f), -1, b.Build(id));

@@ -27,13 +27,13 @@ struct CarShape {
     float length = 4.3f, width = 1.8f, bodyHeight = 0.6f, groundClearance = 0.22f;
     float cabinHeight = 0.5f, cabinLength = 1.9f, cabinShift = -0.2f;
     float wheelRadius = 0.33f, wheelBase = 2.6f;
-    int style = 0;          ///< 0 coupe, 1 hatch, 2 sedan, 3 tall, 4 pickup
-    float paintHue = 0.0f;  ///< turns
+    int style = 0;                                   ///< 0 coupe, 1 hatch, 2 sedan, 3 tall, 4 pickup
+    float paintHue = 0.0f;                           ///< turns
     int partVariants[8] = {2, 2, 2, 2, 2, 2, 2, 2};  ///< FrBumper..Exhaust order of kPartKinds
 };
 
 /// The eight part kinds, in node-name form.
-inline constexpr const char* kPartKinds[8] = {"FrBumper", "BkBumper", "Skirt",    "Hood",
+inline constexpr const char* kPartKinds[8] = {"FrBumper", "BkBumper", "Skirt",   "Hood",
                                               "FrLights", "BkLights", "Spoiler", "Exhaust"};
 inline constexpr const char* kWheelHolders[4] = {"WheelHolder_FL", "WheelHolder_FR", "WheelHolder_RL",
                                                  "WheelHolder_RR"};

@@ -23,14 +23,16 @@ void CheckLevel(const char* name, int level) {
 }
 
 void RunCarTest(const CarTestOptions& o, std::ostream& out) {
-    for (auto [name, level] : {std::pair{"speed", o.speed}, {"acceleration", o.acceleration}, {"power", o.power},
-                               {"handling", o.handling}, {"suspension", o.suspension}})
+    for (auto [name, level] : {std::pair{"speed", o.speed},
+                               {"acceleration", o.acceleration},
+                               {"power", o.power},
+                               {"handling", o.handling},
+                               {"suspension", o.suspension}})
         CheckLevel(name, level);
     ContentCatalogues catalogues;
     auto dir = o.contentDir.empty() ? ContentCatalogues::DefaultContentDir() : std::filesystem::path(o.contentDir);
     catalogues.Load(dir);
-    if (catalogues.carConfigSo.carConfigs.empty())
-        throw CLI::RuntimeError("no car catalogue in " + dir.string(), 2);
+    if (catalogues.carConfigSo.carConfigs.empty()) throw CLI::RuntimeError("no car catalogue in " + dir.string(), 2);
     const CarConfig* templ = catalogues.carConfigSo.Find(o.carId);
     if (!templ) throw CLI::RuntimeError("unknown car id: " + o.carId, 3);
     CarConfig car = templ->Clone();
@@ -46,7 +48,8 @@ void RunCarTest(const CarTestOptions& o, std::ostream& out) {
 
 void AddCarTestCommands(CLI::App& app, std::ostream& out) {
     auto options = std::make_shared<CarTestOptions>();
-    CLI::App* cmd = app.add_subcommand("car-test", "Drive a catalogue car on the flat test ground and print its figures");
+    CLI::App* cmd =
+        app.add_subcommand("car-test", "Drive a catalogue car on the flat test ground and print its figures");
     cmd->add_option("CAR_ID", options->carId, "Car id of the car catalogue")->required();
     cmd->add_option("--speed", options->speed, "Speed upgrade level");
     cmd->add_option("--acceleration", options->acceleration, "Acceleration upgrade level");

@@ -56,7 +56,9 @@ struct Context {
     std::ostream& out;
     std::shared_ptr<std::string> contentDir = std::make_shared<std::string>();
 
-    fs::path ContentDir() const { return contentDir->empty() ? ContentCatalogues::DefaultContentDir() : fs::path(*contentDir); }
+    fs::path ContentDir() const {
+        return contentDir->empty() ? ContentCatalogues::DefaultContentDir() : fs::path(*contentDir);
+    }
 };
 
 template <class T>
@@ -98,21 +100,20 @@ void AddCatalogueCommands(CLI::App& app, std::ostream& out) {
                                     so.CreateFromSources();
                                     return Count(so.carConfigs.size(), "templates");
                                 }}});
-    AddCatalogue<CarCostsSO>(*root, context, "CarCostsSO",
-                             {{"CreateFromSources", [](CarCostsSO& so, const fs::path&) {
-                                   so.CreateFromSources();
-                                   return Count(so.costs.Count(), "prices");
-                               }}});
-    AddCatalogue<CarIconsSO>(*root, context, "CarIconsSO",
-                             {
-                                 IconCommand<&CarIconsSO::CreateFromSources>("CreateFromSources"),
-                                 IconCommand<&CarIconsSO::ApplyGarageIcons>("ApplyGarageIcons"),
-                                 IconCommand<&CarIconsSO::ApplyCarShopIcons>("ApplyCarShopIcons"),
-                                 IconCommand<&CarIconsSO::ApplyCarAuctionSAleSpecialOfferIcons>(
-                                     "ApplyCarAuctionSAleSpecialOfferIcons"),
-                                 IconCommand<&CarIconsSO::ApplyCarGatchaIcons>("ApplyCarGatchaIcons"),
-                                 IconCommand<&CarIconsSO::ApplyBoxGatchaIcons>("ApplyBoxGatchaIcons"),
-                             });
+    AddCatalogue<CarCostsSO>(*root, context, "CarCostsSO", {{"CreateFromSources", [](CarCostsSO& so, const fs::path&) {
+                                                                 so.CreateFromSources();
+                                                                 return Count(so.costs.Count(), "prices");
+                                                             }}});
+    AddCatalogue<CarIconsSO>(
+        *root, context, "CarIconsSO",
+        {
+            IconCommand<&CarIconsSO::CreateFromSources>("CreateFromSources"),
+            IconCommand<&CarIconsSO::ApplyGarageIcons>("ApplyGarageIcons"),
+            IconCommand<&CarIconsSO::ApplyCarShopIcons>("ApplyCarShopIcons"),
+            IconCommand<&CarIconsSO::ApplyCarAuctionSAleSpecialOfferIcons>("ApplyCarAuctionSAleSpecialOfferIcons"),
+            IconCommand<&CarIconsSO::ApplyCarGatchaIcons>("ApplyCarGatchaIcons"),
+            IconCommand<&CarIconsSO::ApplyBoxGatchaIcons>("ApplyBoxGatchaIcons"),
+        });
     AddCatalogue<CarResourcesSO>(*root, context, "CarResourcesSO",
                                  {{"CreateFromSources", [](CarResourcesSO& so, const fs::path&) {
                                        so.CreateFromSources();

@@ -62,7 +62,7 @@ int RigModel(const std::filesystem::path& in, const std::filesystem::path& out) 
     const char* sides[4] = {"FL", "FR", "RL", "RR"};
     engine::Handle<GameObject>* holders[4] = {&rig->whHolderFL, &rig->whHolderFR, &rig->whHolderRL, &rig->whHolderRR};
     engine::Handle<engine::WheelCollider>* colliders[4] = {&rig->whCollderFL, &rig->whCollderFR, &rig->whCollderRL,
-                                                            &rig->whCollderRR};
+                                                           &rig->whCollderRR};
     std::vector<GameObject*> scratch;
     for (int i = 0; i < 4; ++i) {
         *holders[i] = scene.CreateObject(std::string("WheelHolder_") + sides[i], rigObj)->Handle();

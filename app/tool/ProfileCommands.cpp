@@ -80,10 +80,11 @@ void AddProfileCommands(CLI::App& app, std::ostream& out) {
     });
     CLI::App* import = AddCommand(*profile, "import", "store a profile read from FILE", dataDir);
     import->add_option("FILE", *file, "profile JSON file")->required();
-    import->callback([dataDir, file] { Import(*file, *dataDir); });
-    AddCommand(*profile, "reset", "remove every key of the settings store", dataDir)->callback([dataDir] {
-        Reset(*dataDir);
-    });
-}
+    import->callback([dataDir, file] { Import(*file, *dataDir);
+});
+AddCommand(*profile, "reset", "remove every key of the settings store", dataDir)->callback([dataDir] {
+    Reset(*dataDir);
+});
+}  // namespace baton
 
 }  // namespace baton

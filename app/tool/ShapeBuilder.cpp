@@ -36,15 +36,17 @@ void ShapeBuilder::Block(const std::array<glm::vec3, 8>& p, size_t slot) {
     Quad(p[3], p[7], p[4], p[0], slot);  // left (-x)
 }
 
-void ShapeBuilder::Box(const glm::vec3& c, const glm::vec3& h, size_t slot) { Tapered(c, h, glm::vec2(0.0f), 0.0f, slot); }
+void ShapeBuilder::Box(const glm::vec3& c, const glm::vec3& h, size_t slot) {
+    Tapered(c, h, glm::vec2(0.0f), 0.0f, slot);
+}
 
 void ShapeBuilder::Tapered(const glm::vec3& c, const glm::vec3& h, glm::vec2 shrink, float shiftZ, size_t slot) {
     float tx = h.x - shrink.x, tz = h.z - shrink.y;
     float y0 = c.y - h.y, y1 = c.y + h.y;
-    Block({glm::vec3(c.x - h.x, y0, c.z - h.z), glm::vec3(c.x + h.x, y0, c.z - h.z), glm::vec3(c.x + h.x, y0, c.z + h.z),
-           glm::vec3(c.x - h.x, y0, c.z + h.z), glm::vec3(c.x - tx, y1, c.z - tz + shiftZ),
-           glm::vec3(c.x + tx, y1, c.z - tz + shiftZ), glm::vec3(c.x + tx, y1, c.z + tz + shiftZ),
-           glm::vec3(c.x - tx, y1, c.z + tz + shiftZ)},
+    Block({glm::vec3(c.x - h.x, y0, c.z - h.z), glm::vec3(c.x + h.x, y0, c.z - h.z),
+           glm::vec3(c.x + h.x, y0, c.z + h.z), glm::vec3(c.x - h.x, y0, c.z + h.z),
+           glm::vec3(c.x - tx, y1, c.z - tz + shiftZ), glm::vec3(c.x + tx, y1, c.z - tz + shiftZ),
+           glm::vec3(c.x + tx, y1, c.z + tz + shiftZ), glm::vec3(c.x - tx, y1, c.z + tz + shiftZ)},
           slot);
 }
 

@@ -18,8 +18,7 @@ public:
     void FixedUpdate() override { GetTransform().Translate({0.0f, 0.0f, 0.1f * engine::Time::DeltaTime()}); }
     void Start() override { StartRoutine(Pulse()); }
 
-    engine::Routine Pulse()
-    {
+    engine::Routine Pulse() {
         while (true) {
             co_await engine::WaitSeconds(engine::Random::Range(0.02f, 0.2f));
             ++pulses;
@@ -29,8 +28,7 @@ public:
     int pulses = 0;
 };
 
-void FrameOf1000Objects(benchmark::State& state)
-{
+void FrameOf1000Objects(benchmark::State& state) {
     engine::SceneManager scenes;
     engine::Loop loop(scenes);
     engine::Random::Seed(1);
@@ -46,8 +44,7 @@ void FrameOf1000Objects(benchmark::State& state)
 }
 BENCHMARK(FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
 
-void CreateAndDestroy1000Objects(benchmark::State& state)
-{
+void CreateAndDestroy1000Objects(benchmark::State& state) {
     engine::SceneManager scenes;
     engine::Loop loop(scenes);
     engine::Scene& scene = scenes.CreateScene("bench");

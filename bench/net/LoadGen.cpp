@@ -23,8 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -46,8 +46,7 @@ struct Options {
     int serverPid = 0;
 };
 
-int64_t NowMicros()
-{
+int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
@@ -66,8 +65,7 @@ struct Bot {
 
 class Worker {
 public:
-    Worker(const Options& o, int rooms, std::atomic<bool>& measuring) : options(o), measuring(measuring)
-    {
+    Worker(const Options& o, int rooms, std::atomic<bool>& measuring) : options(o), measuring(measuring) {
         for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
             auto bot = std::make_unique<Bot>();
             NetClientSettings s;
@@ -81,10 +79,11 @@ public:
     }
 
     /// Connects every bot and seats them in rooms; false if that does not finish in time.
-    bool Setup()
-    {
+    bool Setup() {
         for (auto& b : bots) b->net.Connect();
-        if (!PumpUntil([&] { return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.IsConnectedAndReady(); }); }))
+        if (!PumpUntil([&] {
+                return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.IsConnectedAndReady(); });
+            }))
             return false;
         for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom) bots[i]->net.CreateRoom(RoomOptions{});
         if (!PumpUntil([&] { return AllHostsIn(); })) return false;
@@ -96,23 +95,21 @@ public:
         return true;
     }
 
-    void Run(const std::atomic<bool>& stop)
-    {
+    void Run(const std::atomic<bool>& stop) {
         while (!stop) PumpOnce();
     }
 
     Stats stats;
 
 private:
-    bool AllHostsIn() const
-    {
+    bool AllHostsIn() const {
         for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom)
             if (!bots[i]->net.InRoom()) return false;
         return true;
     }
 
-    template <class F> bool PumpUntil(F done)
-    {
+    template <class F>
+    bool PumpUntil(F done) {
         const auto end = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < end) {
             PumpOnce();
@@ -122,14 +119,13 @@ private:
     }
 
     // Every bot streams its own car and reads everyone else's.
-    void Arm(Bot& bot)
-    {
+    void Arm(Bot& bot) {
         bot.net.RegisterModel("car", [this](NetObject& car) {
             if (car.IsMine()) {
                 car.SetStreamWriter([this] {
                     if (measuring) stats.sent++;
-                    return ValueArray{Vec3{1, 2, 3}, Quat{}, Vec3{4, 5, 6}, Vec3{}, 0.1f, 1.0f, 0.0f, 0.0f,
-                                      Value(NowMicros())};
+                    return ValueArray{Vec3{1, 2, 3}, Quat{}, Vec3{4, 5, 6},     Vec3{}, 0.1f, 1.0f,
+                                      0.0f,          0.0f,   Value(NowMicros())};
                 });
                 return;
             }
@@ -139,8 +135,7 @@ private:
         bot.nextPropertyMicros = NowMicros() + int64_t(jitter(random)) * 1000;
     }
 
-    void Received(const ValueArray& values)
-    {
+    void Received(const ValueArray& values) {
         if (!measuring || values.empty()) return;
         stats.received++;
         const int64_t sentAt = values.back().AsInteger(0);
@@ -153,8 +148,7 @@ private:
     // them. (On loopback the sender pays for waking a receiver that sleeps on
     // its socket, so waiting clients would charge the server for work that
     // the clients' own machines do on a real network.)
-    void PumpOnce()
-    {
+    void PumpOnce() {
         fds.resize(bots.size());
         for (size_t i = 0; i < bots.size(); ++i) fds[i] = {bots[i]->net.SocketHandle(), POLLIN, 0};
         if (poll(fds.data(), fds.size(), 0) > 0)
@@ -167,8 +161,7 @@ private:
         std::this_thread::sleep_for(std::chrono::microseconds(kPumpMicros));
     }
 
-    void PumpAndChat(Bot& b)
-    {
+    void PumpAndChat(Bot& b) {
         b.net.Pump();
         const int64_t now = NowMicros();
         if (!b.net.InRoom() || now < b.nextPropertyMicros) return;
@@ -189,40 +182,36 @@ private:
 };
 
 // utime + stime of a process, in clock ticks; nullopt when unreadable.
-std::optional<uint64_t> CpuTicks(int pid)
-{
+std::optional<uint64_t> CpuTicks(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t close = text.rfind(')');
     if (close == std::string::npos) return std::nullopt;
     std::istringstream fields(text.substr(close + 2));
     std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip; // fields 3..13
+    for (int i = 0; i < 11; ++i) fields >> skip;  // fields 3..13
     uint64_t utime = 0, stime = 0;
     if (!(fields >> utime >> stime)) return std::nullopt;
     return utime + stime;
 }
 
-void RaiseFileLimit()
-{
+void RaiseFileLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-double Percentile(std::vector<int32_t>& samples, double p)
-{
+double Percentile(std::vector<int32_t>& samples, double p) {
     if (samples.empty()) return 0;
     const size_t index = std::min(samples.size() - 1, size_t(p * double(samples.size())));
     std::nth_element(samples.begin(), samples.begin() + long(index), samples.end());
     return samples[index] / 1000.0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o;
     std::string server = "127.0.0.1:7777";
     CLI::App app{"baton-loadgen: rooms of streaming clients against one room server"};
@@ -276,7 +265,8 @@ int main(int argc, char** argv)
     for (auto& w : workers) {
         total.sent += w->stats.sent;
         total.received += w->stats.received;
-        total.latencyMicros.insert(total.latencyMicros.end(), w->stats.latencyMicros.begin(), w->stats.latencyMicros.end());
+        total.latencyMicros.insert(total.latencyMicros.end(), w->stats.latencyMicros.begin(),
+                                   w->stats.latencyMicros.end());
     }
     std::printf("rooms %d\nclients %d\n", o.rooms, o.rooms * kPlayersPerRoom);
     std::printf("msgs_in_per_s %.0f\n", double(total.sent) / elapsed);
@@ -284,6 +274,7 @@ int main(int argc, char** argv)
     std::printf("p50_ms %.2f\n", Percentile(total.latencyMicros, 0.50));
     std::printf("p99_ms %.2f\n", Percentile(total.latencyMicros, 0.99));
     if (cpuBefore && cpuAfter)
-        std::printf("server_cpu_pct %.1f\n", double(*cpuAfter - *cpuBefore) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
+        std::printf("server_cpu_pct %.1f\n",
+                    double(*cpuAfter - *cpuBefore) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
     return failed ? 1 : 0;
 }

@@ -20,13 +20,13 @@
 #include "data/CarSave.h"
 #include "data/ContentCatalogues.h"
 #include "data/PlayerSave.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/HeadlessGlContext.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Loop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/HeadlessGlContext.h"
+#include "platform/render/RenderTarget.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ void BM_LobbyFrame(benchmark::State& state) {
     // its wheels stand on the lobby stand.
     auto ready = [&] {
         engine::GameObject* stand = scenes.Find("World/LobbyStand");
-        engine::Transform* car = stand && stand->GetTransform().ChildCount() > 0 ? stand->GetTransform().GetChild(0) : nullptr;
+        engine::Transform* car =
+            stand && stand->GetTransform().ChildCount() > 0 ? stand->GetTransform().GetChild(0) : nullptr;
         engine::Transform* wheel = car ? car->Find("WheelHolder_FL") : nullptr;
         return wheel && wheel->ChildCount() > 0;
     };
@@ -95,8 +96,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     fs::path data = fs::temp_directory_path() / "baton-bench-start";
     for (auto _ : state) {
         fs::remove_all(data);
-        std::string cmd = "'" + baton.string() + "' --data-dir '" + data.string() +
-                          "' --frames 1 --screenshot '" + (data / "first.png").string() + "' >/dev/null 2>&1";
+        std::string cmd = "'" + baton.string() + "' --data-dir '" + data.string() + "' --frames 1 --screenshot '" +
+                          (data / "first.png").string() + "' >/dev/null 2>&1";
         auto start = std::chrono::steady_clock::now();
         int rc = std::system(cmd.c_str());
         auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kCells = 100;          // 100 x 100 cells x 2 = 20 000 triangles
-constexpr float kCellSize = 4.0f;    // a 400 m square of gently rolling ground
+constexpr int kCells = 100;        // 100 x 100 cells x 2 = 20 000 triangles
+constexpr float kCellSize = 4.0f;  // a 400 m square of gently rolling ground
 constexpr int kCars = 8;
 constexpr float kStep = 1.0f / 60.0f;
 

@@ -9,8 +9,8 @@ namespace baton {
 
 void WindowManager::Register(WindowID id, Window& window) {
     if (windows.ContainsKey(id)) {
-        engine::log::Error("Window manager '{}': window {} ({}) is registered twice; the second is ignored",
-                           Describe(), static_cast<int>(id), WindowIdName(id));
+        engine::log::Error("Window manager '{}': window {} ({}) is registered twice; the second is ignored", Describe(),
+                           static_cast<int>(id), WindowIdName(id));
         return;
     }
     windows.Add(id, &window);

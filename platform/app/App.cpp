@@ -22,20 +22,17 @@ std::atomic<bool> signalled{false};
 
 void OnSignal(int) { signalled = true; }
 
-void InstallSignalHandlers()
-{
+void InstallSignalHandlers() {
     signalled = false;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 }
 
-bool Done(const Loop& loop, const AppOptions& options, int framesRun)
-{
+bool Done(const Loop& loop, const AppOptions& options, int framesRun) {
     return signalled || loop.QuitRequested() || (options.frames > 0 && framesRun >= options.frames);
 }
 
-int RunHeadless(Loop& loop, const AppOptions& options)
-{
+int RunHeadless(Loop& loop, const AppOptions& options) {
     ui::UiSystem::Instance().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.frames > 0) {
         for (int i = 0; i < options.frames && !Done(loop, options, i); ++i) {
@@ -54,8 +51,7 @@ int RunHeadless(Loop& loop, const AppOptions& options)
 }
 
 /// Polls every pending event; false when the window was closed.
-bool PumpEvents(const AppWindow& window)
-{
+bool PumpEvents(const AppWindow& window) {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
@@ -64,8 +60,7 @@ bool PumpEvents(const AppWindow& window)
     return open;
 }
 
-int RunWindowed(Loop& loop, const AppOptions& options)
-{
+int RunWindowed(Loop& loop, const AppOptions& options) {
     auto window = AppWindow::Create(options.title, options.width, options.height);
     if (!window) {
         return 1;
@@ -104,8 +99,7 @@ int RunWindowed(Loop& loop, const AppOptions& options)
 
 }  // namespace
 
-int RunApp(Loop& loop, const AppOptions& options)
-{
+int RunApp(Loop& loop, const AppOptions& options) {
     InstallSignalHandlers();
     if (options.headless) {
         return RunHeadless(loop, options);

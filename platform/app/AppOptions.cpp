@@ -9,8 +9,7 @@ namespace {
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 16384;
 
-std::optional<int> Side(std::string_view text)
-{
+std::optional<int> Side(std::string_view text) {
     int value = 0;
     const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (err != std::errc() || end != text.data() + text.size() || value < kMinSide || value > kMaxSide) {
@@ -21,8 +20,7 @@ std::optional<int> Side(std::string_view text)
 
 }  // namespace
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text)
-{
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) {
         return std::nullopt;

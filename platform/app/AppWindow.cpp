@@ -22,8 +22,7 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 /// The largest covers a countdown digit on a 1440p screen.
 constexpr float kFontBakeSizes[] = {24.0f, 48.0f, 96.0f, 192.0f};
 
-unsigned UploadSprite(const ui::Sprite& sprite)
-{
+unsigned UploadSprite(const ui::Sprite& sprite) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -39,8 +38,7 @@ unsigned UploadSprite(const ui::Sprite& sprite)
 
 }  // namespace
 
-std::unique_ptr<AppWindow> AppWindow::Create(const std::string& title, int width, int height)
-{
+std::unique_ptr<AppWindow> AppWindow::Create(const std::string& title, int width, int height) {
     std::unique_ptr<AppWindow> app(new AppWindow());
     if (!app->Init(title, width, height)) {
         return nullptr;
@@ -48,8 +46,7 @@ std::unique_ptr<AppWindow> AppWindow::Create(const std::string& title, int width
     return app;
 }
 
-bool AppWindow::Init(const std::string& title, int width, int height)
-{
+bool AppWindow::Init(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::Error("Could not start the video system: {}", SDL_GetError());
@@ -92,8 +89,7 @@ bool AppWindow::Init(const std::string& title, int width, int height)
     return true;
 }
 
-void AppWindow::LoadFont()
-{
+void AppWindow::LoadFont() {
     ImGuiIO& io = ImGui::GetIO();
     std::error_code ec;
     if (std::filesystem::exists(kFontFile, ec)) {
@@ -109,8 +105,7 @@ void AppWindow::LoadFont()
     }
 }
 
-AppWindow::~AppWindow()
-{
+AppWindow::~AppWindow() {
     ui::SpriteRegistry::Instance().SetUploader(nullptr);
     ui::SpriteRegistry::Instance().Clear();
     if (imguiReady) {
@@ -128,16 +123,14 @@ AppWindow::~AppWindow()
     SDL_Quit();
 }
 
-glm::ivec2 AppWindow::DrawableSize() const
-{
+glm::ivec2 AppWindow::DrawableSize() const {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     return {w, h};
 }
 
-glm::vec2 AppWindow::PixelRatio() const
-{
+glm::vec2 AppWindow::PixelRatio() const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -146,16 +139,14 @@ glm::vec2 AppWindow::PixelRatio() const
             h > 0 ? static_cast<float>(d.y) / static_cast<float>(h) : 1.0f};
 }
 
-void AppWindow::BeginFrame() const
-{
+void AppWindow::BeginFrame() const {
     const glm::ivec2 size = DrawableSize();
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.06f, 0.08f, 0.12f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void AppWindow::DrawUi() const
-{
+void AppWindow::DrawUi() const {
     const glm::ivec2 size = DrawableSize();
     ImGuiIO& io = ImGui::GetIO();
     // The widget layer works in drawable pixels, so ImGui's display is the drawable.

@@ -11,8 +11,7 @@
 
 namespace engine {
 
-bool SaveScreenshot(const std::filesystem::path& file, int width, int height)
-{
+bool SaveScreenshot(const std::filesystem::path& file, int width, int height) {
     if (width <= 0 || height <= 0) {
         log::Error("Screenshot of an empty drawable ({}x{}) not written", width, height);
         return false;

@@ -36,7 +36,7 @@ struct LoadOperation {
     std::string key;
     bool done = false;
     bool released = false;
-    long startPump = 0;   ///< Pump count when the load started
+    long startPump = 0;  ///< Pump count when the load started
     AssetResult result;
     std::vector<std::function<void(const AssetResult&)>> completed;
 };

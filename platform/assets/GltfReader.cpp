@@ -29,7 +29,8 @@ struct AccessorView {
     std::uint32_t Index(size_t i) const {
         const unsigned char* p = data + i * stride;
         switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *p;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t v;
                 std::memcpy(&v, p, sizeof v);
@@ -144,7 +145,8 @@ bool AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, 
         v.position = {pos.Float(i, 0), pos.Float(i, 1), pos.Float(i, 2)};
         if (hasN) v.normal = {nrm.Float(i, 0), nrm.Float(i, 1), nrm.Float(i, 2)};
         if (hasUv) v.uv = {uv.Float(i, 0), uv.Float(i, 1)};
-        if (hasC) v.color = {col.Float(i, 0), col.Float(i, 1), col.Float(i, 2), col.components > 3 ? col.Float(i, 3) : 1.0f};
+        if (hasC)
+            v.color = {col.Float(i, 0), col.Float(i, 1), col.Float(i, 2), col.components > 3 ? col.Float(i, 3) : 1.0f};
         mesh.vertices.push_back(v);
     }
     SubMesh sm{static_cast<std::uint32_t>(mesh.indices.size()), 0};
@@ -196,7 +198,8 @@ bool ReadNodes(const tinygltf::Model& m, ModelAsset& out, std::string& error) {
         const auto& src = m.nodes[i];
         ModelNode n;
         n.name = src.name;
-        if (src.translation.size() == 3) n.translation = glm::vec3(src.translation[0], src.translation[1], src.translation[2]);
+        if (src.translation.size() == 3)
+            n.translation = glm::vec3(src.translation[0], src.translation[1], src.translation[2]);
         if (src.rotation.size() == 4)
             n.rotation = glm::quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
                                    static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]));

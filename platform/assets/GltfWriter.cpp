@@ -53,7 +53,8 @@ int AddMaterial(tinygltf::Model& m, const Material& src) {
     }
     if (src.Shading() == ShadingModel::Unlit) {
         mat.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
-        if (std::find(m.extensionsUsed.begin(), m.extensionsUsed.end(), "KHR_materials_unlit") == m.extensionsUsed.end())
+        if (std::find(m.extensionsUsed.begin(), m.extensionsUsed.end(), "KHR_materials_unlit") ==
+            m.extensionsUsed.end())
             m.extensionsUsed.push_back("KHR_materials_unlit");
     }
     mat.doubleSided = true;
@@ -71,7 +72,8 @@ Layout LayoutFor(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>&
     Layout l;
     l.color = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
                           [](const Vertex& v) { return v.color != glm::vec4(1.0f); });
-    l.uv = std::any_of(mats.begin(), mats.end(), [](const auto& m) { return m && m->Properties().GetTexture("_MainTex"); });
+    l.uv = std::any_of(mats.begin(), mats.end(),
+                       [](const auto& m) { return m && m->Properties().GetTexture("_MainTex"); });
     return l;
 }
 
@@ -90,7 +92,8 @@ std::vector<float> Pack(const Mesh& mesh, const Layout& l) {
 
 using MaterialIndex = std::map<const Material*, int>;
 
-void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& mats, MaterialIndex& written) {
+void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& mats,
+             MaterialIndex& written) {
     const size_t n = mesh.vertices.size();
     Layout layout = LayoutFor(mesh, mats);
     std::vector<float> packed = Pack(mesh, layout);
@@ -101,8 +104,8 @@ void AddMesh(tinygltf::Model& m, const Mesh& mesh, const std::vector<std::shared
     const Bounds& b = mesh.LocalBounds();
     m.accessors[pos].minValues = {b.Min().x, b.Min().y, b.Min().z};
     m.accessors[pos].maxValues = {b.Max().x, b.Max().y, b.Max().z};
-    std::map<std::string, int> attributes{{"POSITION", pos},
-                                          {"NORMAL", AddAccessor(m, vview, 12, n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT)}};
+    std::map<std::string, int> attributes{
+        {"POSITION", pos}, {"NORMAL", AddAccessor(m, vview, 12, n, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT)}};
     size_t offset = 24;
     if (layout.color) {
         attributes["COLOR_0"] = AddAccessor(m, vview, offset, n, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT);

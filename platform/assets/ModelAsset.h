@@ -21,20 +21,20 @@ class Scene;
 
 struct ModelNode {
     std::string name;
-    glm::vec3 translation{0.0f};          ///< metres, relative to the parent
+    glm::vec3 translation{0.0f};  ///< metres, relative to the parent
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
-    int mesh = -1;                        ///< index into ModelAsset::meshes, -1 for none
-    std::vector<int> children;            ///< indices into ModelAsset::nodes
+    int mesh = -1;              ///< index into ModelAsset::meshes, -1 for none
+    std::vector<int> children;  ///< indices into ModelAsset::nodes
 };
 
 /// Meshes and materials are shared (shared_ptr) by every copy; copies own their
 /// objects. Read-only once loaded.
 class ModelAsset {
 public:
-    std::string key;                      ///< the store key it was loaded from
+    std::string key;  ///< the store key it was loaded from
     std::vector<ModelNode> nodes;
-    std::vector<int> roots;               ///< top-level nodes, in file order
+    std::vector<int> roots;  ///< top-level nodes, in file order
     std::vector<std::shared_ptr<Mesh>> meshes;
     /// Per mesh: one material per sub-mesh.
     std::vector<std::vector<std::shared_ptr<Material>>> meshMaterials;

@@ -10,8 +10,7 @@ namespace engine {
 namespace {
 
 // Components waiting for their Start, across every scene.
-std::vector<Handle<Component>>& PendingStarts()
-{
+std::vector<Handle<Component>>& PendingStarts() {
     static std::vector<Handle<Component>> pending;
     return pending;
 }
@@ -20,18 +19,11 @@ std::vector<Handle<Component>>& PendingStarts()
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const
-{
-    return owner->GetTransform();
-}
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
 
-Scene* Component::GetScene() const
-{
-    return owner->GetScene();
-}
+Scene* Component::GetScene() const { return owner->GetScene(); }
 
-void Component::SetEnabled(bool value)
-{
+void Component::SetEnabled(bool value) {
     if (enabled == value) {
         return;
     }
@@ -39,8 +31,7 @@ void Component::SetEnabled(bool value)
     Refresh();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine)
-{
+RoutineHandle Component::StartRoutine(Routine routine) {
     if (!Alive() || !owner->ActiveInHierarchy()) {
         log::Error("Routine not started: {} is inactive or destroyed", owner->Name());
         return {};
@@ -48,8 +39,7 @@ RoutineHandle Component::StartRoutine(Routine routine)
     return routines.Start(std::move(routine));
 }
 
-void Component::Refresh()
-{
+void Component::Refresh() {
     if (!Alive() || owner == nullptr) {
         return;
     }
@@ -74,8 +64,7 @@ void Component::Refresh()
     }
 }
 
-void Component::Kill()
-{
+void Component::Kill() {
     if (!Alive()) {
         return;
     }
@@ -91,8 +80,7 @@ void Component::Kill()
     routines.StopAll();
 }
 
-void Component::RunPendingStarts()
-{
+void Component::RunPendingStarts() {
     auto batch = std::move(PendingStarts());
     PendingStarts().clear();
     for (auto& handle : batch) {

@@ -19,20 +19,17 @@ struct Chosen {
     std::set<std::filesystem::path> reportedFailures;
 };
 
-Chosen& TheChosen()
-{
+Chosen& TheChosen() {
     static Chosen chosen;
     return chosen;
 }
 
-std::filesystem::path FromVariable(const char* name)
-{
+std::filesystem::path FromVariable(const char* name) {
     const char* value = std::getenv(name);
     return (value != nullptr) ? std::filesystem::path(value) : std::filesystem::path();
 }
 
-std::filesystem::path FromEnvironment()
-{
+std::filesystem::path FromEnvironment() {
     if (auto own = FromVariable("BATON_DATA_DIR"); !own.empty()) {
         return own;
     }
@@ -47,8 +44,7 @@ std::filesystem::path FromEnvironment()
 }
 
 /// Creates the folder when missing; logs a failure once per folder (see reportedFailures).
-void Ensure(const std::filesystem::path& path)
-{
+void Ensure(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     auto& chosen = TheChosen();
@@ -64,8 +60,7 @@ void Ensure(const std::filesystem::path& path)
 
 }  // namespace
 
-std::filesystem::path DataDir()
-{
+std::filesystem::path DataDir() {
     std::filesystem::path path;
     {
         auto& chosen = TheChosen();
@@ -79,8 +74,7 @@ std::filesystem::path DataDir()
     return path;
 }
 
-void SetDataDir(const std::filesystem::path& path)
-{
+void SetDataDir(const std::filesystem::path& path) {
     auto& chosen = TheChosen();
     std::lock_guard lock(chosen.mutex);
     chosen.path = path;

@@ -27,8 +27,7 @@ public:
     Event() = default;
     ~Event() { Clear(); }
     Event(Event&&) noexcept = default;
-    Event& operator=(Event&& other) noexcept
-    {
+    Event& operator=(Event&& other) noexcept {
         if (this != &other) {
             Clear();
             core = std::move(other.core);
@@ -39,8 +38,7 @@ public:
     Event& operator=(const Event&) = delete;
 
     /// Adds a listener; keep the token for as long as the listener should stay.
-    [[nodiscard]] Subscription Subscribe(Listener listener)
-    {
+    [[nodiscard]] Subscription Subscribe(Listener listener) {
         auto& c = EnsureCore();
         const auto id = ++c.nextId;
         c.entries.push_back(std::make_shared<Entry>(Entry{id, std::move(listener), true}));
@@ -48,8 +46,7 @@ public:
     }
 
     /// Calls every current listener with the arguments.
-    void Invoke(Args... args)
-    {
+    void Invoke(Args... args) {
         if (!core) {
             return;
         }
@@ -63,8 +60,7 @@ public:
     }
 
     /// Removes every listener; their tokens become inactive.
-    void Clear()
-    {
+    void Clear() {
         if (core) {
             for (auto& entry : core->entries) {
                 entry->alive = false;
@@ -86,8 +82,7 @@ private:
         std::vector<std::shared_ptr<Entry>> entries;
         std::uint64_t nextId = 0;
 
-        void Remove(std::uint64_t id) override
-        {
+        void Remove(std::uint64_t id) override {
             std::erase_if(entries, [id](const auto& entry) {
                 if (entry->id != id) {
                     return false;
@@ -98,8 +93,7 @@ private:
         }
     };
 
-    Core& EnsureCore()
-    {
+    Core& EnsureCore() {
         if (!core) {
             core = std::make_shared<Core>();
         }

@@ -18,8 +18,7 @@ struct Decimal {
     int scale = 0;
 };
 
-Decimal Trimmed(Decimal number)
-{
+Decimal Trimmed(Decimal number) {
     const auto last = number.digits.find_last_not_of('0');
     number.digits.erase(last == std::string::npos ? 0 : last + 1);
     if (number.digits.empty()) {
@@ -28,8 +27,7 @@ Decimal Trimmed(Decimal number)
     return number;
 }
 
-Decimal FromInteger(std::int64_t value)
-{
+Decimal FromInteger(std::int64_t value) {
     Decimal number;
     number.negative = value < 0;
     // Through unsigned so the most negative value has a magnitude too.
@@ -40,8 +38,7 @@ Decimal FromInteger(std::int64_t value)
 }
 
 // Reads "d.ddde+XX" (the magnitude in scientific notation).
-Decimal FromScientific(std::string_view text, bool negative)
-{
+Decimal FromScientific(std::string_view text, bool negative) {
     const auto e = text.find('e');
     Decimal number;
     number.negative = negative;
@@ -52,8 +49,7 @@ Decimal FromScientific(std::string_view text, bool negative)
 }
 
 // The value read at `precision` significant digits (correctly rounded).
-Decimal FromFloating(double value, int precision)
-{
+Decimal FromFloating(double value, int precision) {
     if (!std::isfinite(value) || value == 0.0) {
         return Decimal{};
     }
@@ -61,8 +57,7 @@ Decimal FromFloating(double value, int precision)
 }
 
 // Rounds half away from zero to `decimals` digits after the point.
-Decimal Rounded(Decimal number, int decimals)
-{
+Decimal Rounded(Decimal number, int decimals) {
     const int keep = number.scale + decimals;
     if (keep >= static_cast<int>(number.digits.size())) {
         return number;
@@ -87,8 +82,7 @@ Decimal Rounded(Decimal number, int decimals)
     return Trimmed(number);
 }
 
-std::string IntegerDigits(const Decimal& number)
-{
+std::string IntegerDigits(const Decimal& number) {
     if (number.scale <= 0) {
         return "";
     }
@@ -97,8 +91,7 @@ std::string IntegerDigits(const Decimal& number)
     return digits;
 }
 
-std::string FractionDigits(const Decimal& number)
-{
+std::string FractionDigits(const Decimal& number) {
     if (number.scale >= static_cast<int>(number.digits.size())) {
         return "";
     }
@@ -108,8 +101,7 @@ std::string FractionDigits(const Decimal& number)
     return std::string(-number.scale, '0') + number.digits;
 }
 
-std::string WithSign(const Decimal& number, std::string text)
-{
+std::string WithSign(const Decimal& number, std::string text) {
     if (number.negative && !number.digits.empty()) {
         text.insert(text.begin(), '-');
     }
@@ -117,8 +109,7 @@ std::string WithSign(const Decimal& number, std::string text)
 }
 
 // "whole.fraction", or just "whole" without a fraction.
-std::string WithPoint(std::string whole, const std::string& fraction)
-{
+std::string WithPoint(std::string whole, const std::string& fraction) {
     if (!fraction.empty()) {
         whole += '.';
         whole += fraction;
@@ -126,8 +117,7 @@ std::string WithPoint(std::string whole, const std::string& fraction)
     return whole;
 }
 
-std::string WithThousands(const std::string& digits)
-{
+std::string WithThousands(const std::string& digits) {
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) {
@@ -139,21 +129,18 @@ std::string WithThousands(const std::string& digits)
 }
 
 // "###" style: the whole part only, nothing for zero.
-std::string Whole(const Decimal& number)
-{
+std::string Whole(const Decimal& number) {
     const auto rounded = Rounded(number, 0);
     return WithSign(rounded, IntegerDigits(rounded));
 }
 
-std::string TwoDecimalsOf(const Decimal& number)
-{
+std::string TwoDecimalsOf(const Decimal& number) {
     const auto rounded = Rounded(number, 2);
     return WithSign(rounded, WithPoint(IntegerDigits(rounded), FractionDigits(rounded)));
 }
 
 // Shortest round-trip digits of a float.
-Decimal Shortest(float value)
-{
+Decimal Shortest(float value) {
     if (value == 0.0f) {
         return Decimal{};
     }
@@ -162,8 +149,7 @@ Decimal Shortest(float value)
     return FromScientific(std::string_view(buffer, result.ptr - buffer), value < 0);
 }
 
-std::string GeneralForm(const Decimal& number)
-{
+std::string GeneralForm(const Decimal& number) {
     constexpr int kMaxPositionalDigits = 7;
     if (number.digits.empty()) {
         return "0";
@@ -182,45 +168,27 @@ constexpr int kFloatDigits = 7;
 
 }  // namespace
 
-std::string Grouped(std::int64_t value)
-{
+std::string Grouped(std::int64_t value) {
     const auto number = FromInteger(value);
     return WithSign(number, WithThousands(IntegerDigits(number)));
 }
 
-std::string DotGrouped(std::int64_t value)
-{
-    return Whole(FromInteger(value));
-}
+std::string DotGrouped(std::int64_t value) { return Whole(FromInteger(value)); }
 
-std::string Percent(double value)
-{
-    return Whole(FromFloating(value, kDoubleDigits)) + "%";
-}
+std::string Percent(double value) { return Whole(FromFloating(value, kDoubleDigits)) + "%"; }
 
-std::string Percent(float value)
-{
-    return Whole(FromFloating(value, kFloatDigits)) + "%";
-}
+std::string Percent(float value) { return Whole(FromFloating(value, kFloatDigits)) + "%"; }
 
-std::string ThreeDigits(int value)
-{
+std::string ThreeDigits(int value) {
     const auto magnitude = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(value)));
     return fmt::format("{}{:03}", value < 0 ? "-" : "", magnitude);
 }
 
-std::string TwoDecimals(double value)
-{
-    return TwoDecimalsOf(FromFloating(value, kDoubleDigits));
-}
+std::string TwoDecimals(double value) { return TwoDecimalsOf(FromFloating(value, kDoubleDigits)); }
 
-std::string TwoDecimals(float value)
-{
-    return TwoDecimalsOf(FromFloating(value, kFloatDigits));
-}
+std::string TwoDecimals(float value) { return TwoDecimalsOf(FromFloating(value, kFloatDigits)); }
 
-std::string Fixed0(double value)
-{
+std::string Fixed0(double value) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
     }
@@ -228,8 +196,7 @@ std::string Fixed0(double value)
     return fmt::format("{:.0f}", rounded == 0.0 ? 0.0 : rounded);
 }
 
-std::string Multiplier(float value)
-{
+std::string Multiplier(float value) {
     if (std::isnan(value)) {
         return "XNaN";
     }
@@ -239,8 +206,7 @@ std::string Multiplier(float value)
     return fmt::format("X{}", GeneralForm(Shortest(value)));
 }
 
-std::string Fraction(std::int64_t numerator, std::int64_t denominator)
-{
+std::string Fraction(std::int64_t numerator, std::int64_t denominator) {
     return fmt::format("{}/{}", numerator, denominator);
 }
 

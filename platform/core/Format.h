@@ -36,14 +36,12 @@ std::string Fraction(std::int64_t numerator, std::int64_t denominator);
 
 /// Whole numbers go through the double form.
 template <std::integral T>
-std::string Percent(T value)
-{
+std::string Percent(T value) {
     return Percent(static_cast<double>(value));
 }
 
 template <std::integral T>
-std::string TwoDecimals(T value)
-{
+std::string TwoDecimals(T value) {
     return TwoDecimals(static_cast<double>(value));
 }
 

@@ -11,8 +11,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene(&scene), name(std
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool active)
-{
+void GameObject::SetActive(bool active) {
     if (activeSelf == active) {
         return;
     }
@@ -20,8 +19,7 @@ void GameObject::SetActive(bool active)
     RefreshActivation();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component)
-{
+void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner = this;
     components.push_back(std::move(component));
@@ -30,8 +28,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     }
 }
 
-void GameObject::RefreshActivation()
-{
+void GameObject::RefreshActivation() {
     const Transform* parent = transform.Parent();
     const bool parentActive = parent == nullptr || parent->GetGameObject().activeInHierarchy;
     const bool now = Alive() && !destroying && activeSelf && parentActive;
@@ -49,23 +46,20 @@ void GameObject::RefreshActivation()
     }
 }
 
-void GameObject::KillComponents()
-{
+void GameObject::KillComponents() {
     destroying = true;
     destroyRequested = true;
     ForEachComponent([](Component& c) { c.Kill(); });
     activeInHierarchy = false;
 }
 
-bool GameObject::SweepComponents()
-{
+bool GameObject::SweepComponents() {
     const auto before = components.size();
     std::erase_if(components, [](const auto& c) { return !c->Alive(); });
     return components.size() != before;
 }
 
-void GameObject::SendTriggerEnter(Collider& other)
-{
+void GameObject::SendTriggerEnter(Collider& other) {
     ForEachComponent([&](Component& c) {
         if (c.IsActiveAndEnabled()) {
             detail::Guarded("OnTriggerEnter", name, [&] { c.OnTriggerEnter(other); });
@@ -73,8 +67,7 @@ void GameObject::SendTriggerEnter(Collider& other)
     });
 }
 
-void GameObject::SendTriggerExit(Collider& other)
-{
+void GameObject::SendTriggerExit(Collider& other) {
     ForEachComponent([&](Component& c) {
         if (c.IsActiveAndEnabled()) {
             detail::Guarded("OnTriggerExit", name, [&] { c.OnTriggerExit(other); });
@@ -82,8 +75,7 @@ void GameObject::SendTriggerExit(Collider& other)
     });
 }
 
-void GameObject::SendCollisionEnter(const Collision& collision)
-{
+void GameObject::SendCollisionEnter(const Collision& collision) {
     ForEachComponent([&](Component& c) {
         if (c.IsActiveAndEnabled()) {
             detail::Guarded("OnCollisionEnter", name, [&] { c.OnCollisionEnter(collision); });
@@ -91,8 +83,7 @@ void GameObject::SendCollisionEnter(const Collision& collision)
     });
 }
 
-void GameObject::SendCollisionExit(const Collision& collision)
-{
+void GameObject::SendCollisionExit(const Collision& collision) {
     ForEachComponent([&](Component& c) {
         if (c.IsActiveAndEnabled()) {
             detail::Guarded("OnCollisionExit", name, [&] { c.OnCollisionExit(collision); });

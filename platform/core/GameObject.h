@@ -47,8 +47,7 @@ public:
     /// Creates a component of type T and attaches it; on an active object it is
     /// awoken and enabled at once. Returns the new component (owned by this object).
     template <typename T, typename... Args>
-    T* AddComponent(Args&&... args)
-    {
+    T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -58,8 +57,7 @@ public:
 
     /// The first live component of type T, or nullptr.
     template <typename T>
-    T* GetComponent() const
-    {
+    T* GetComponent() const {
         for (const auto& c : components) {
             if (auto* found = dynamic_cast<T*>(c.get()); found && c->Alive()) {
                 return found;
@@ -69,8 +67,7 @@ public:
     }
 
     template <typename T>
-    std::vector<T*> GetComponents() const
-    {
+    std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         CollectComponents(found);
         return found;
@@ -79,8 +76,7 @@ public:
     /// Searches this object, then its descendants depth first; inactive objects
     /// are skipped unless `includeInactive`.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const
-    {
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) {
             return nullptr;
         }
@@ -96,8 +92,7 @@ public:
     }
 
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
-    {
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
@@ -105,8 +100,7 @@ public:
 
     /// Searches this object, then its ancestors.
     template <typename T>
-    T* GetComponentInParent() const
-    {
+    T* GetComponentInParent() const {
         for (const Transform* t = &transform; t != nullptr; t = t->Parent()) {
             if (T* found = t->GetGameObject().GetComponent<T>()) {
                 return found;
@@ -135,8 +129,7 @@ private:
     bool SweepComponents();
     /// Calls `call` on every live component present when the call began.
     template <typename F>
-    void ForEachComponent(F&& call)
-    {
+    void ForEachComponent(F&& call) {
         detail::BusyScope busy;
         const auto count = components.size();  // components added meanwhile are already up to date
         for (std::size_t i = 0; i < count; ++i) {
@@ -149,8 +142,7 @@ private:
     void MarkObjectDead() { MarkDead(); }
 
     template <typename T>
-    void CollectComponents(std::vector<T*>& found) const
-    {
+    void CollectComponents(std::vector<T*>& found) const {
         for (const auto& c : components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && c->Alive()) {
                 found.push_back(t);
@@ -159,8 +151,7 @@ private:
     }
 
     template <typename T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
-    {
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy) {
             return;
         }
@@ -184,8 +175,7 @@ private:
 };
 
 template <typename T>
-T* Component::GetComponent() const
-{
+T* Component::GetComponent() const {
     return owner->GetComponent<T>();
 }
 

@@ -5,19 +5,10 @@ namespace {
 int depth = 0;
 }  // namespace
 
-BusyScope::BusyScope()
-{
-    ++depth;
-}
+BusyScope::BusyScope() { ++depth; }
 
-BusyScope::~BusyScope()
-{
-    --depth;
-}
+BusyScope::~BusyScope() { --depth; }
 
-bool BusyScope::Busy()
-{
-    return depth > 0;
-}
+bool BusyScope::Busy() { return depth > 0; }
 
 }  // namespace engine::detail

@@ -24,8 +24,7 @@ public:
 
 /// Runs `call`; an exception is logged as "<what> of <who> failed: <reason>".
 template <typename F>
-void Guarded(std::string_view what, std::string_view who, F&& call)
-{
+void Guarded(std::string_view what, std::string_view who, F&& call) {
     BusyScope busy;
     try {
         call();

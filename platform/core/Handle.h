@@ -44,18 +44,14 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : target(target), anchor(target ? target->LifeAnchor() : nullptr) {}
     template <typename U>
-        requires std::convertible_to<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get()))
-    {
-    }
+    requires std::convertible_to<U*, T*> Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
 
     /// The target, or nullptr once it has been destroyed (or for an empty handle).
     T* Get() const { return (anchor && anchor->alive) ? target : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset()
-    {
+    void Reset() {
         target = nullptr;
         anchor.reset();
     }

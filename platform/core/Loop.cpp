@@ -9,39 +9,31 @@
 namespace engine {
 namespace {
 
-Loop*& CurrentLoop()
-{
+Loop*& CurrentLoop() {
     static Loop* current = nullptr;
     return current;
 }
 
-void RunHooks(Event<float>& hooks, const char* what, float seconds)
-{
+void RunHooks(Event<float>& hooks, const char* what, float seconds) {
     detail::Guarded(what, "the loop", [&] { hooks.Invoke(seconds); });
 }
 
 }  // namespace
 
-Loop::Loop(SceneManager& scenes) : scenes(scenes)
-{
+Loop::Loop(SceneManager& scenes) : scenes(scenes) {
     Time::Reset();
     CurrentLoop() = this;
 }
 
-Loop::~Loop()
-{
+Loop::~Loop() {
     if (CurrentLoop() == this) {
         CurrentLoop() = nullptr;
     }
 }
 
-Loop* Loop::Current()
-{
-    return CurrentLoop();
-}
+Loop* Loop::Current() { return CurrentLoop(); }
 
-void Loop::RunFrame(double seconds)
-{
+void Loop::RunFrame(double seconds) {
     const double frame = std::clamp(seconds, 0.0, maxFrameSeconds);
     {
         detail::BusyScope busy;
@@ -63,8 +55,7 @@ void Loop::RunFrame(double seconds)
     }
 }
 
-void Loop::FixedSteps()
-{
+void Loop::FixedSteps() {
     const double step = Time::FixedDeltaSeconds();
     accumulator += Time::ScaledDeltaSeconds();
     int steps = 0;
@@ -84,30 +75,26 @@ void Loop::FixedSteps()
     accumulator = std::max(accumulator, 0.0);
 }
 
-void Loop::ForEachScene(void (Scene::*phase)())
-{
+void Loop::ForEachScene(void (Scene::*phase)()) {
     for (Scene* scene : scenes.Scenes()) {
         (scene->*phase)();
     }
 }
 
-void Loop::RunFrames(int frames)
-{
+void Loop::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         RunFrame(frameSeconds);
     }
 }
 
-void Loop::RunFor(double seconds)
-{
+void Loop::RunFor(double seconds) {
     const double end = Time::UnscaledTimeSeconds() + seconds - 1e-9;
     while (Time::UnscaledTimeSeconds() < end) {
         RunFrame(frameSeconds);
     }
 }
 
-bool Loop::RunUntil(const std::function<bool()>& predicate, double maxSeconds)
-{
+bool Loop::RunUntil(const std::function<bool()>& predicate, double maxSeconds) {
     const double end = Time::UnscaledTimeSeconds() + maxSeconds - 1e-9;
     while (!predicate()) {
         if (Time::UnscaledTimeSeconds() >= end) {
@@ -118,29 +105,18 @@ bool Loop::RunUntil(const std::function<bool()>& predicate, double maxSeconds)
     return true;
 }
 
-void Loop::SetFrameSeconds(double seconds)
-{
-    frameSeconds = std::max(seconds, 1e-4);
-}
+void Loop::SetFrameSeconds(double seconds) { frameSeconds = std::max(seconds, 1e-4); }
 
-Subscription Loop::AddFrameStartHook(std::function<void(float)> hook)
-{
+Subscription Loop::AddFrameStartHook(std::function<void(float)> hook) {
     return frameStartHooks.Subscribe(std::move(hook));
 }
 
-Subscription Loop::AddFixedStepHook(std::function<void(float)> hook)
-{
+Subscription Loop::AddFixedStepHook(std::function<void(float)> hook) {
     return fixedStepHooks.Subscribe(std::move(hook));
 }
 
-Subscription Loop::AddRenderHook(std::function<void(float)> hook)
-{
-    return renderHooks.Subscribe(std::move(hook));
-}
+Subscription Loop::AddRenderHook(std::function<void(float)> hook) { return renderHooks.Subscribe(std::move(hook)); }
 
-Subscription Loop::AddUiHook(std::function<void(float)> hook)
-{
-    return uiHooks.Subscribe(std::move(hook));
-}
+Subscription Loop::AddUiHook(std::function<void(float)> hook) { return uiHooks.Subscribe(std::move(hook)); }
 
 }  // namespace engine

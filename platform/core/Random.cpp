@@ -5,21 +5,16 @@
 namespace engine {
 namespace {
 
-std::mt19937_64& Engine()
-{
+std::mt19937_64& Engine() {
     static std::mt19937_64 engine{std::random_device{}()};
     return engine;
 }
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed)
-{
-    Engine().seed(seed);
-}
+void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
 
-int Random::Range(int minInclusive, int maxExclusive)
-{
+int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
@@ -29,13 +24,11 @@ int Random::Range(int minInclusive, int maxExclusive)
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(offset));
 }
 
-float Random::Range(float minInclusive, float maxInclusive)
-{
+float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-float Random::Value()
-{
+float Random::Value() {
     constexpr std::uint64_t kSteps = (1u << 24) - 1;  // floats carry 24 significant bits
     return static_cast<float>(Engine()() >> 40) / static_cast<float>(kSteps);
 }

@@ -13,8 +13,7 @@ namespace {
 // timed wait also needs a later frame.
 constexpr double kTimeTolerance = 1e-6;  // seconds; absorbs the sum of frame times
 
-void Suspend(Routine::CoHandle waiting, std::function<bool()> ready)
-{
+void Suspend(Routine::CoHandle waiting, std::function<bool()> ready) {
     auto* state = waiting.promise().state;
     state->ready = std::move(ready);
     state->waiting = waiting;
@@ -22,8 +21,7 @@ void Suspend(Routine::CoHandle waiting, std::function<bool()> ready)
 
 }  // namespace
 
-void Routine::promise_type::unhandled_exception()
-{
+void Routine::promise_type::unhandled_exception() {
     failed = true;
     try {
         throw;
@@ -34,8 +32,7 @@ void Routine::promise_type::unhandled_exception()
     }
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle finished) noexcept
-{
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle finished) noexcept {
     auto& promise = finished.promise();
     if (promise.failed && promise.state != nullptr) {
         promise.state->stopped = true;  // an error ends the whole routine, nested callers too
@@ -49,8 +46,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle finished) 
     return std::noop_coroutine();
 }
 
-Routine& Routine::operator=(Routine&& other) noexcept
-{
+Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle) {
             handle.destroy();
@@ -60,23 +56,20 @@ Routine& Routine::operator=(Routine&& other) noexcept
     return *this;
 }
 
-Routine::~Routine()
-{
+Routine::~Routine() {
     if (handle) {
         handle.destroy();
     }
 }
 
-std::coroutine_handle<> Routine::await_suspend(CoHandle caller) noexcept
-{
+std::coroutine_handle<> Routine::await_suspend(CoHandle caller) noexcept {
     auto& promise = handle.promise();
     promise.state = caller.promise().state;
     promise.continuation = caller;
     return handle;
 }
 
-bool RoutineHandle::Running() const
-{
+bool RoutineHandle::Running() const {
     const auto s = state.lock();
     return s && !s->done && !s->stopped;
 }
@@ -84,8 +77,7 @@ bool RoutineHandle::Running() const
 namespace {
 
 // Waits on one of the Time clocks until `seconds` of it have passed.
-void SuspendFor(Routine::CoHandle waiting, double seconds, double (*clock)())
-{
+void SuspendFor(Routine::CoHandle waiting, double seconds, double (*clock)()) {
     const double until = clock() + seconds - kTimeTolerance;
     const auto frame = Time::FrameCount();
     Suspend(waiting, [until, frame, clock] { return Time::FrameCount() > frame && clock() >= until; });
@@ -93,39 +85,26 @@ void SuspendFor(Routine::CoHandle waiting, double seconds, double (*clock)())
 
 }  // namespace
 
-void WaitSeconds::await_suspend(Routine::CoHandle waiting) const
-{
-    SuspendFor(waiting, seconds, &Time::TimeSeconds);
-}
+void WaitSeconds::await_suspend(Routine::CoHandle waiting) const { SuspendFor(waiting, seconds, &Time::TimeSeconds); }
 
-void WaitSecondsUnscaled::await_suspend(Routine::CoHandle waiting) const
-{
+void WaitSecondsUnscaled::await_suspend(Routine::CoHandle waiting) const {
     SuspendFor(waiting, seconds, &Time::UnscaledTimeSeconds);
 }
 
-void NextFrame::await_suspend(Routine::CoHandle waiting) const
-{
+void NextFrame::await_suspend(Routine::CoHandle waiting) const {
     const auto frame = Time::FrameCount();
     Suspend(waiting, [frame] { return Time::FrameCount() > frame; });
 }
 
-void WaitUntil::await_suspend(Routine::CoHandle waiting) const
-{
-    Suspend(waiting, predicate);
-}
+void WaitUntil::await_suspend(Routine::CoHandle waiting) const { Suspend(waiting, predicate); }
 
-void WaitWhile::await_suspend(Routine::CoHandle waiting) const
-{
+void WaitWhile::await_suspend(Routine::CoHandle waiting) const {
     Suspend(waiting, [predicate = predicate] { return !predicate(); });
 }
 
-RoutineRunner::~RoutineRunner()
-{
-    StopAll();
-}
+RoutineRunner::~RoutineRunner() { StopAll(); }
 
-RoutineHandle RoutineRunner::Start(Routine routine)
-{
+RoutineHandle RoutineRunner::Start(Routine routine) {
     Entry entry{routine.Release(), std::make_shared<detail::RoutineState>()};
     if (!entry.root) {
         return {};
@@ -138,16 +117,14 @@ RoutineHandle RoutineRunner::Start(Routine routine)
     return handle;
 }
 
-void RoutineRunner::Step(std::shared_ptr<detail::RoutineState> state, std::coroutine_handle<> next)
-{
+void RoutineRunner::Step(std::shared_ptr<detail::RoutineState> state, std::coroutine_handle<> next) {
     // `state` is held by value: the entry may be reaped while the routine runs.
     state->executing = true;
     next.resume();
     state->executing = false;
 }
 
-void RoutineRunner::Stop(const RoutineHandle& handle)
-{
+void RoutineRunner::Stop(const RoutineHandle& handle) {
     const auto target = handle.State().lock();
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.state == target; });
     if (target && found != entries.end()) {
@@ -156,16 +133,14 @@ void RoutineRunner::Stop(const RoutineHandle& handle)
     }
 }
 
-void RoutineRunner::StopAll()
-{
+void RoutineRunner::StopAll() {
     for (auto& entry : entries) {
         entry.state->stopped = true;
     }
     Reap();
 }
 
-void RoutineRunner::ResumeDue()
-{
+void RoutineRunner::ResumeDue() {
     ++resuming;
     const auto count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -189,8 +164,7 @@ void RoutineRunner::ResumeDue()
     Reap();
 }
 
-void RoutineRunner::Reap()
-{
+void RoutineRunner::Reap() {
     if (resuming > 0) {
         return;
     }

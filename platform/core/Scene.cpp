@@ -8,14 +8,12 @@ namespace engine {
 
 Scene::Scene(std::string name) : name(std::move(name)) {}
 
-Scene::~Scene()
-{
+Scene::~Scene() {
     DestroyAll();
     graveyard.clear();
 }
 
-GameObject* Scene::CreateObject(std::string objectName, GameObject* parent)
-{
+GameObject* Scene::CreateObject(std::string objectName, GameObject* parent) {
     if (parent != nullptr && parent->GetScene() != this) {
         return parent->GetScene()->CreateObject(std::move(objectName), parent);
     }
@@ -30,8 +28,7 @@ GameObject* Scene::CreateObject(std::string objectName, GameObject* parent)
     return raw;
 }
 
-GameObject* Scene::Find(std::string_view objectName) const
-{
+GameObject* Scene::Find(std::string_view objectName) const {
     const auto slash = objectName.find('/');
     if (slash != std::string_view::npos) {
         for (GameObject* root : Roots()) {
@@ -52,8 +49,7 @@ GameObject* Scene::Find(std::string_view objectName) const
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::Roots() const
-{
+std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects) {
         if (o && o->Alive() && o->GetTransform().Parent() == nullptr) {
@@ -63,8 +59,7 @@ std::vector<GameObject*> Scene::Roots() const
     return roots;
 }
 
-std::vector<GameObject*> Scene::Objects() const
-{
+std::vector<GameObject*> Scene::Objects() const {
     std::vector<GameObject*> live;
     for (const auto& o : objects) {
         if (o && o->Alive()) {
@@ -74,29 +69,25 @@ std::vector<GameObject*> Scene::Objects() const
     return live;
 }
 
-std::size_t Scene::ObjectCount() const
-{
+std::size_t Scene::ObjectCount() const {
     return static_cast<std::size_t>(
         std::count_if(objects.begin(), objects.end(), [](const auto& o) { return o && o->Alive(); }));
 }
 
-void Scene::Destroy(GameObject* object)
-{
+void Scene::Destroy(GameObject* object) {
     if (object != nullptr && object->Alive()) {
         object->destroyRequested = true;
         pendingObjects.emplace_back(object);
     }
 }
 
-void Scene::Destroy(Component* component)
-{
+void Scene::Destroy(Component* component) {
     if (component != nullptr && component->Alive()) {
         pendingComponents.emplace_back(component);
     }
 }
 
-void Scene::DestroyImmediate(GameObject* object)
-{
+void Scene::DestroyImmediate(GameObject* object) {
     if (object == nullptr || !object->Alive() || object->destroying) {
         return;
     }
@@ -108,8 +99,7 @@ void Scene::DestroyImmediate(GameObject* object)
     FreeDead();
 }
 
-void Scene::DestroyImmediate(Component* component)
-{
+void Scene::DestroyImmediate(Component* component) {
     if (component == nullptr || !component->Alive()) {
         return;
     }
@@ -118,8 +108,7 @@ void Scene::DestroyImmediate(Component* component)
     component->GetScene()->FreeDead();
 }
 
-void Scene::DestroyAll()
-{
+void Scene::DestroyAll() {
     detail::BusyScope busy;
     for (GameObject* root : Roots()) {
         KillTree(*root);
@@ -128,8 +117,7 @@ void Scene::DestroyAll()
     pendingComponents.clear();
 }
 
-void Scene::KillTree(GameObject& object)
-{
+void Scene::KillTree(GameObject& object) {
     object.KillComponents();
     const auto children = object.GetTransform().Children();
     for (Transform* child : children) {
@@ -144,8 +132,7 @@ void Scene::KillTree(GameObject& object)
     dirty = true;
 }
 
-void Scene::Adopt(GameObject& root)
-{
+void Scene::Adopt(GameObject& root) {
     Scene* from = root.GetScene();
     if (from == this) {
         return;
@@ -161,8 +148,7 @@ void Scene::Adopt(GameObject& root)
     root.RefreshActivation();
 }
 
-void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into)
-{
+void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into) {
     into.push_back(std::move(objects[object.sceneIndex]));
     dirty = true;
     for (Transform* child : object.GetTransform().Children()) {
@@ -171,8 +157,7 @@ void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>
 }
 
 template <typename F>
-void Scene::ForEachObject(F&& call)
-{
+void Scene::ForEachObject(F&& call) {
     detail::BusyScope busy;
     const auto count = objects.size();  // objects made meanwhile join next frame
     for (std::size_t i = 0; i < count; ++i) {
@@ -183,8 +168,7 @@ void Scene::ForEachObject(F&& call)
     }
 }
 
-void Scene::RunPhase(void (Component::*callback)(), const char* phaseName)
-{
+void Scene::RunPhase(void (Component::*callback)(), const char* phaseName) {
     ForEachObject([&](GameObject& o) {
         o.ForEachComponent([&](Component& c) {
             if (c.CanUpdate()) {
@@ -194,23 +178,13 @@ void Scene::RunPhase(void (Component::*callback)(), const char* phaseName)
     });
 }
 
-void Scene::RunFixedUpdate()
-{
-    RunPhase(&Component::FixedUpdate, "FixedUpdate");
-}
+void Scene::RunFixedUpdate() { RunPhase(&Component::FixedUpdate, "FixedUpdate"); }
 
-void Scene::RunUpdate()
-{
-    RunPhase(&Component::Update, "Update");
-}
+void Scene::RunUpdate() { RunPhase(&Component::Update, "Update"); }
 
-void Scene::RunLateUpdate()
-{
-    RunPhase(&Component::LateUpdate, "LateUpdate");
-}
+void Scene::RunLateUpdate() { RunPhase(&Component::LateUpdate, "LateUpdate"); }
 
-void Scene::RunRoutines()
-{
+void Scene::RunRoutines() {
     ForEachObject([](GameObject& o) {
         o.ForEachComponent([](Component& c) {
             if (!c.routines.Empty()) {
@@ -220,8 +194,7 @@ void Scene::RunRoutines()
     });
 }
 
-void Scene::FlushDestroyed()
-{
+void Scene::FlushDestroyed() {
     // Destroying may queue more destruction (OnDestroy calling Destroy): drain it all.
     while (!pendingObjects.empty() || !pendingComponents.empty()) {
         auto components = std::move(pendingComponents);
@@ -237,15 +210,13 @@ void Scene::FlushDestroyed()
     }
 }
 
-void Scene::FreeDead()
-{
+void Scene::FreeDead() {
     if (dirty && !detail::BusyScope::Busy()) {
         Sweep();
     }
 }
 
-void Scene::Sweep()
-{
+void Scene::Sweep() {
     dirty = false;
     std::erase_if(objects, [](const auto& o) { return o == nullptr; });
     for (std::size_t i = 0; i < objects.size(); ++i) {

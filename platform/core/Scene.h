@@ -38,8 +38,7 @@ public:
 
     /// Every live component of type T (on active objects unless `includeInactive`).
     template <typename T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
-    {
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const auto& o : objects) {
             if (o && o->Alive() && (includeInactive || o->ActiveInHierarchy())) {
@@ -50,8 +49,7 @@ public:
     }
 
     template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const
-    {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects) {
             if (o && o->Alive() && (includeInactive || o->ActiveInHierarchy())) {
                 if (T* found = o->GetComponent<T>()) {

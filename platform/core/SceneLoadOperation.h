@@ -26,8 +26,7 @@ public:
     Event<SceneLoadOperation&> Completed;
 
     /// Marks an operation that could not run: failed and done (used by the SceneManager).
-    void SetFailed()
-    {
+    void SetFailed() {
         failed = true;
         done = true;
     }

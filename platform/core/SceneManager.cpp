@@ -8,15 +8,13 @@
 namespace engine {
 namespace {
 
-SceneManager*& CurrentManager()
-{
+SceneManager*& CurrentManager() {
     static SceneManager* current = nullptr;
     return current;
 }
 
 // An operation that could not start: done at once.
-std::shared_ptr<SceneLoadOperation> FailedOperation(const std::string& name)
-{
+std::shared_ptr<SceneLoadOperation> FailedOperation(const std::string& name) {
     auto operation = std::make_shared<SceneLoadOperation>(name);
     operation->SetFailed();
     return operation;
@@ -24,13 +22,9 @@ std::shared_ptr<SceneLoadOperation> FailedOperation(const std::string& name)
 
 }  // namespace
 
-SceneManager::SceneManager()
-{
-    CurrentManager() = this;
-}
+SceneManager::SceneManager() { CurrentManager() = this; }
 
-SceneManager::~SceneManager()
-{
+SceneManager::~SceneManager() {
     while (!scenes.empty()) {
         Remove(scenes.back().get());
     }
@@ -39,23 +33,13 @@ SceneManager::~SceneManager()
     }
 }
 
-SceneManager* SceneManager::Current()
-{
-    return CurrentManager();
-}
+SceneManager* SceneManager::Current() { return CurrentManager(); }
 
-void SceneManager::RegisterScene(std::string name, Builder builder)
-{
-    builders[std::move(name)] = std::move(builder);
-}
+void SceneManager::RegisterScene(std::string name, Builder builder) { builders[std::move(name)] = std::move(builder); }
 
-bool SceneManager::IsRegistered(std::string_view name) const
-{
-    return builders.find(name) != builders.end();
-}
+bool SceneManager::IsRegistered(std::string_view name) const { return builders.find(name) != builders.end(); }
 
-bool SceneManager::CheckRegistered(const std::string& name) const
-{
+bool SceneManager::CheckRegistered(const std::string& name) const {
     if (!IsRegistered(name)) {
         log::Error("Scene '{}' is not registered", name);
         return false;
@@ -63,8 +47,7 @@ bool SceneManager::CheckRegistered(const std::string& name) const
     return true;
 }
 
-Scene* SceneManager::FindLoaded(const std::string& name) const
-{
+Scene* SceneManager::FindLoaded(const std::string& name) const {
     Scene* scene = GetScene(name);
     if (scene == nullptr) {
         log::Error("Scene '{}' is not loaded", name);
@@ -73,15 +56,13 @@ Scene* SceneManager::FindLoaded(const std::string& name) const
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::Queue(const std::string& name, bool additive, bool unload,
-                                                        int framesLoaded)
-{
+                                                        int framesLoaded) {
     auto operation = std::make_shared<SceneLoadOperation>(name);
     pending.push_back({operation, additive, unload, framesLoaded});
     return operation;
 }
 
-bool SceneManager::LoadScene(const std::string& name)
-{
+bool SceneManager::LoadScene(const std::string& name) {
     if (!CheckRegistered(name)) {
         return false;
     }
@@ -94,13 +75,11 @@ bool SceneManager::LoadScene(const std::string& name)
     return true;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive)
-{
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
     return CheckRegistered(name) ? Queue(name, additive, false, 0) : FailedOperation(name);
 }
 
-bool SceneManager::UnloadScene(const std::string& name)
-{
+bool SceneManager::UnloadScene(const std::string& name) {
     Scene* scene = FindLoaded(name);
     if (scene == nullptr) {
         return false;
@@ -113,13 +92,11 @@ bool SceneManager::UnloadScene(const std::string& name)
     return true;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name)
-{
+std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
     return FindLoaded(name) != nullptr ? Queue(name, false, true, 0) : FailedOperation(name);
 }
 
-bool SceneManager::SetActiveScene(const std::string& name)
-{
+bool SceneManager::SetActiveScene(const std::string& name) {
     Scene* scene = FindLoaded(name);
     if (scene == nullptr) {
         return false;
@@ -128,8 +105,7 @@ bool SceneManager::SetActiveScene(const std::string& name)
     return true;
 }
 
-Scene* SceneManager::GetScene(std::string_view name) const
-{
+Scene* SceneManager::GetScene(std::string_view name) const {
     for (const auto& scene : scenes) {
         if (scene->Name() == name) {
             return scene.get();
@@ -138,8 +114,7 @@ Scene* SceneManager::GetScene(std::string_view name) const
     return nullptr;
 }
 
-GameObject* SceneManager::Find(std::string_view objectName) const
-{
+GameObject* SceneManager::Find(std::string_view objectName) const {
     for (const auto& scene : scenes) {
         if (GameObject* found = scene->Find(objectName)) {
             return found;
@@ -148,8 +123,7 @@ GameObject* SceneManager::Find(std::string_view objectName) const
     return nullptr;
 }
 
-std::vector<Scene*> SceneManager::Scenes() const
-{
+std::vector<Scene*> SceneManager::Scenes() const {
     std::vector<Scene*> loaded;
     for (const auto& scene : scenes) {
         loaded.push_back(scene.get());
@@ -157,8 +131,7 @@ std::vector<Scene*> SceneManager::Scenes() const
     return loaded;
 }
 
-void SceneManager::DontDestroyOnLoad(GameObject* object)
-{
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (object == nullptr || !object->Alive()) {
         return;
     }
@@ -170,8 +143,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* object)
     persistent->Adopt(object->GetTransform().Root().GetGameObject());
 }
 
-Scene& SceneManager::CreateScene(const std::string& name)
-{
+Scene& SceneManager::CreateScene(const std::string& name) {
     scenes.push_back(std::make_unique<Scene>(name));
     if (active == nullptr) {
         active = scenes.back().get();
@@ -179,8 +151,7 @@ Scene& SceneManager::CreateScene(const std::string& name)
     return *scenes.back();
 }
 
-void SceneManager::EndOfFrame()
-{
+void SceneManager::EndOfFrame() {
     // Builders may start new operations: those wait for the next frame.
     auto current = std::move(pending);
     pending.clear();
@@ -193,8 +164,7 @@ void SceneManager::EndOfFrame()
     pending.insert(pending.begin(), unfinished.begin(), unfinished.end());
 }
 
-bool SceneManager::Advance(Pending& p)
-{
+bool SceneManager::Advance(Pending& p) {
     auto& operation = *p.operation;
     if (p.unload) {
         if (Scene* scene = GetScene(operation.SceneName())) {
@@ -216,15 +186,13 @@ bool SceneManager::Advance(Pending& p)
     return true;
 }
 
-void SceneManager::Complete(SceneLoadOperation& operation)
-{
+void SceneManager::Complete(SceneLoadOperation& operation) {
     operation.progress = 1.0f;
     operation.done = true;
     detail::Guarded("Completion", operation.SceneName(), [&] { operation.Completed.Invoke(operation); });
 }
 
-Scene& SceneManager::Build(const std::string& name, bool additive)
-{
+Scene& SceneManager::Build(const std::string& name, bool additive) {
     if (!additive) {
         RemoveAllButPersistent();
     }
@@ -238,8 +206,7 @@ Scene& SceneManager::Build(const std::string& name, bool additive)
     return scene;
 }
 
-void SceneManager::RemoveAllButPersistent()
-{
+void SceneManager::RemoveAllButPersistent() {
     for (Scene* scene : Scenes()) {
         if (scene->Name() != kPersistentSceneName) {
             Remove(scene);
@@ -247,8 +214,7 @@ void SceneManager::RemoveAllButPersistent()
     }
 }
 
-void SceneManager::Remove(Scene* scene)
-{
+void SceneManager::Remove(Scene* scene) {
     scene->DestroyAll();
     const auto found = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene; });
     auto owned = std::move(*found);

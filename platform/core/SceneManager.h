@@ -60,8 +60,7 @@ public:
     /// Lookups over every loaded scene, in load order (see Scene for each).
     GameObject* Find(std::string_view objectName) const;
     template <typename T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
-    {
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const auto& scene : scenes) {
             const auto inScene = scene->FindObjectsOfType<T>(includeInactive);
@@ -70,8 +69,7 @@ public:
         return found;
     }
     template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const
-    {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& scene : scenes) {
             if (T* found = scene->FindObjectOfType<T>(includeInactive)) {
                 return found;

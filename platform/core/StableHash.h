@@ -7,11 +7,10 @@
 
 namespace engine {
 
-inline std::uint64_t StableHash(std::string_view text)
-{
+inline std::uint64_t StableHash(std::string_view text) {
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
     return hash;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -24,8 +24,7 @@ public:
     ~Subscription() { Reset(); }
 
     Subscription(Subscription&& other) noexcept : event(std::move(other.event)), id(other.id) { other.event.reset(); }
-    Subscription& operator=(Subscription&& other) noexcept
-    {
+    Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
             event = std::move(other.event);
@@ -38,8 +37,7 @@ public:
     Subscription& operator=(const Subscription&) = delete;
 
     /// Removes the listener now (no-op if already removed or released).
-    void Reset()
-    {
+    void Reset() {
         if (auto core = event.lock()) {
             core->Remove(id);
         }

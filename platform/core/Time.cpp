@@ -17,81 +17,40 @@ struct State {
     bool inFixedStep = false;
 };
 
-State& S()
-{
+State& S() {
     static State state;
     return state;
 }
 
 }  // namespace
 
-float Time::DeltaTime()
-{
-    return S().inFixedStep ? static_cast<float>(S().fixedDeltaTime) : S().deltaTime;
-}
+float Time::DeltaTime() { return S().inFixedStep ? static_cast<float>(S().fixedDeltaTime) : S().deltaTime; }
 
-float Time::UnscaledDeltaTime()
-{
-    return S().unscaledDeltaTime;
-}
+float Time::UnscaledDeltaTime() { return S().unscaledDeltaTime; }
 
-float Time::FixedDeltaTime()
-{
-    return static_cast<float>(S().fixedDeltaTime);
-}
+float Time::FixedDeltaTime() { return static_cast<float>(S().fixedDeltaTime); }
 
-void Time::SetFixedDeltaTime(float seconds)
-{
-    S().fixedDeltaTime = std::max(static_cast<double>(seconds), 1e-4);
-}
+void Time::SetFixedDeltaTime(float seconds) { S().fixedDeltaTime = std::max(static_cast<double>(seconds), 1e-4); }
 
-double Time::FixedDeltaSeconds()
-{
-    return S().fixedDeltaTime;
-}
+double Time::FixedDeltaSeconds() { return S().fixedDeltaTime; }
 
-double Time::ScaledDeltaSeconds()
-{
-    return S().scaledDeltaSeconds;
-}
+double Time::ScaledDeltaSeconds() { return S().scaledDeltaSeconds; }
 
-double Time::TimeSeconds()
-{
-    return S().time;
-}
+double Time::TimeSeconds() { return S().time; }
 
-double Time::UnscaledTimeSeconds()
-{
-    return S().unscaledTime;
-}
+double Time::UnscaledTimeSeconds() { return S().unscaledTime; }
 
-std::int64_t Time::FrameCount()
-{
-    return S().frameCount;
-}
+std::int64_t Time::FrameCount() { return S().frameCount; }
 
-float Time::TimeScale()
-{
-    return S().timeScale;
-}
+float Time::TimeScale() { return S().timeScale; }
 
-void Time::SetTimeScale(float scale)
-{
-    S().timeScale = std::max(scale, 0.0f);
-}
+void Time::SetTimeScale(float scale) { S().timeScale = std::max(scale, 0.0f); }
 
-bool Time::InFixedStep()
-{
-    return S().inFixedStep;
-}
+bool Time::InFixedStep() { return S().inFixedStep; }
 
-void Time::Reset()
-{
-    S() = State{};
-}
+void Time::Reset() { S() = State{}; }
 
-void Time::BeginFrame(double unscaledSeconds)
-{
+void Time::BeginFrame(double unscaledSeconds) {
     auto& s = S();
     ++s.frameCount;
     s.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
@@ -101,9 +60,6 @@ void Time::BeginFrame(double unscaledSeconds)
     s.time += s.scaledDeltaSeconds;
 }
 
-void Time::SetInFixedStep(bool inStep)
-{
-    S().inFixedStep = inStep;
-}
+void Time::SetInFixedStep(bool inStep) { S().inFixedStep = inStep; }
 
 }  // namespace engine

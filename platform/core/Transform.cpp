@@ -13,22 +13,19 @@
 namespace engine {
 namespace {
 
-float Wrap360(float degrees)
-{
+float Wrap360(float degrees) {
     const float wrapped = std::fmod(degrees, 360.0f);
     return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-glm::vec3 Divided(const glm::vec3& a, const glm::vec3& b)
-{
+glm::vec3 Divided(const glm::vec3& a, const glm::vec3& b) {
     auto safe = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
 
 }  // namespace
 
-bool Transform::SetParent(Transform* newParent, bool worldPositionStays)
-{
+bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) {
         return true;
     }
@@ -53,24 +50,21 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays)
     return true;
 }
 
-void Transform::Link(Transform* newParent)
-{
+void Transform::Link(Transform* newParent) {
     parent = newParent;
     if (parent != nullptr) {
         parent->children.push_back(this);
     }
 }
 
-void Transform::Unlink()
-{
+void Transform::Unlink() {
     if (parent != nullptr) {
         std::erase(parent->children, this);
     }
     parent = nullptr;
 }
 
-Transform& Transform::Root()
-{
+Transform& Transform::Root() {
     Transform* t = this;
     while (t->parent != nullptr) {
         t = t->parent;
@@ -78,13 +72,9 @@ Transform& Transform::Root()
     return *t;
 }
 
-Transform* Transform::GetChild(std::size_t index) const
-{
-    return index < children.size() ? children[index] : nullptr;
-}
+Transform* Transform::GetChild(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 
-Transform* Transform::Find(std::string_view path) const
-{
+Transform* Transform::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const auto name = path.substr(0, slash);
     for (Transform* child : children) {
@@ -101,8 +91,7 @@ Transform* Transform::Find(std::string_view path) const
     return nullptr;
 }
 
-bool Transform::IsChildOf(const Transform& ancestor) const
-{
+bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = parent; t != nullptr; t = t->parent) {
         if (t == &ancestor) {
             return true;
@@ -111,116 +100,68 @@ bool Transform::IsChildOf(const Transform& ancestor) const
     return false;
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation)
-{
-    localRotation = glm::normalize(rotation);
-}
+void Transform::SetLocalRotation(const glm::quat& rotation) { localRotation = glm::normalize(rotation); }
 
-glm::vec3 Transform::LocalEulerAngles() const
-{
-    return ToEuler(localRotation);
-}
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
-{
-    localRotation = FromEuler(degrees);
-}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
 
-glm::vec3 Transform::Position() const
-{
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
-}
+glm::vec3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(const glm::vec3& position)
-{
+void Transform::SetPosition(const glm::vec3& position) {
     localPosition = parent ? parent->InverseTransformPoint(position) : position;
 }
 
-glm::quat Transform::Rotation() const
-{
+glm::quat Transform::Rotation() const {
     return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
 }
 
-void Transform::SetRotation(const glm::quat& rotation)
-{
+void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const
-{
-    return ToEuler(Rotation());
-}
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees)
-{
-    SetRotation(FromEuler(degrees));
-}
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 
-glm::vec3 Transform::LossyScale() const
-{
-    return parent ? parent->LossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
-void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
-{
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const
-{
+glm::mat4 Transform::LocalToWorldMatrix() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                             glm::scale(glm::mat4(1.0f), localScale);
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const
-{
-    return glm::inverse(LocalToWorldMatrix());
-}
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
-{
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
-{
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const
-{
-    return Rotation() * local;
-}
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const
-{
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
 }
 
-glm::vec3 Transform::Forward() const
-{
-    return TransformDirection({0.0f, 0.0f, 1.0f});
-}
+glm::vec3 Transform::Forward() const { return TransformDirection({0.0f, 0.0f, 1.0f}); }
 
-glm::vec3 Transform::Right() const
-{
-    return TransformDirection({1.0f, 0.0f, 0.0f});
-}
+glm::vec3 Transform::Right() const { return TransformDirection({1.0f, 0.0f, 0.0f}); }
 
-glm::vec3 Transform::Up() const
-{
-    return TransformDirection({0.0f, 1.0f, 0.0f});
-}
+glm::vec3 Transform::Up() const { return TransformDirection({0.0f, 1.0f, 0.0f}); }
 
-void Transform::Rotate(const glm::vec3& degrees)
-{
-    SetLocalRotation(localRotation * FromEuler(degrees));
-}
+void Transform::Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation * FromEuler(degrees)); }
 
-void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp)
-{
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 direction = target - Position();
     if (glm::length(direction) < 1e-6f) {
         return;
@@ -228,8 +169,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp)
     SetRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
 }
 
-glm::quat Transform::FromEuler(const glm::vec3& degrees)
-{
+glm::quat Transform::FromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
     const glm::quat x = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat y = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
@@ -237,8 +177,7 @@ glm::quat Transform::FromEuler(const glm::vec3& degrees)
     return glm::normalize(y * x * z);
 }
 
-glm::vec3 Transform::ToEuler(const glm::quat& rotation)
-{
+glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
     // m[col][row] of R = Ry * Rx * Rz; R(1,2) = -sin x.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);

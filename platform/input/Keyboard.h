@@ -6,7 +6,22 @@
 namespace engine {
 
 enum class Key : uint8_t {
-    Left, Right, Up, Down, W, A, S, D, Space, LeftControl, RightControl, LeftShift, Escape, R, C, Count
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    LeftControl,
+    RightControl,
+    LeftShift,
+    Escape,
+    R,
+    C,
+    Count
 };
 
 class Keyboard {

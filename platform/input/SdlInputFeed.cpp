@@ -14,22 +14,53 @@ constexpr float kStandardGravity = 9.80665f;
 
 bool KeyOf(SDL_Scancode code, Key& key) {
     switch (code) {
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_W: key = Key::W; return true;
-        case SDL_SCANCODE_A: key = Key::A; return true;
-        case SDL_SCANCODE_S: key = Key::S; return true;
-        case SDL_SCANCODE_D: key = Key::D; return true;
-        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-        case SDL_SCANCODE_LCTRL: key = Key::LeftControl; return true;
-        case SDL_SCANCODE_RCTRL: key = Key::RightControl; return true;
-        case SDL_SCANCODE_LSHIFT: key = Key::LeftShift; return true;
-        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-        case SDL_SCANCODE_R: key = Key::R; return true;
-        case SDL_SCANCODE_C: key = Key::C; return true;
-        default: return false;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_W:
+            key = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            key = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_LCTRL:
+            key = Key::LeftControl;
+            return true;
+        case SDL_SCANCODE_RCTRL:
+            key = Key::RightControl;
+            return true;
+        case SDL_SCANCODE_LSHIFT:
+            key = Key::LeftShift;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_R:
+            key = Key::R;
+            return true;
+        case SDL_SCANCODE_C:
+            key = Key::C;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -85,7 +116,8 @@ void SdlInputFeed::Feed(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pixe
                 DeviceInput::SetAcceleration(glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
                                              kStandardGravity);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ namespace engine::net {
 /// One player of the current room as this client knows him.
 struct NetPlayer {
     int32_t actorNumber = 0;
-    std::string userId; ///< empty unless the room publishes user ids
+    std::string userId;  ///< empty unless the room publishes user ids
     PropertyTable properties;
     bool isInactive = false;
     bool isLocal = false;
@@ -22,9 +22,9 @@ struct NetPlayer {
 /// The room this client is in.
 struct NetRoom {
     std::string name;
-    RoomOptions options; ///< options.customProperties are the current room properties
+    RoomOptions options;  ///< options.customProperties are the current room properties
     int32_t masterActorNumber = 0;
-    std::vector<NetPlayer> players; ///< join order, the local player included
+    std::vector<NetPlayer> players;  ///< join order, the local player included
 };
 
 class INetCallbacks {
@@ -51,4 +51,4 @@ public:
     virtual void OnOperationFailed(Op /*op*/, int32_t /*code*/, const std::string& /*message*/) {}
 };
 
-} // namespace engine::net
+}  // namespace engine::net

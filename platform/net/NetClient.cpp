@@ -10,13 +10,16 @@ namespace engine::net {
 
 namespace {
 
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-template <class... F> Overloaded(F...) -> Overloaded<F...>;
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
-} // namespace
+}  // namespace
 
-bool ParseServerAddress(std::string_view text, NetClientSettings& settings)
-{
+bool ParseServerAddress(std::string_view text, NetClientSettings& settings) {
     const size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view digits = text.substr(colon + 1);
@@ -28,48 +31,36 @@ bool ParseServerAddress(std::string_view text, NetClientSettings& settings)
     return true;
 }
 
-NetClient::~NetClient()
-{
-    connection.Close();
-}
+NetClient::~NetClient() { connection.Close(); }
 
-NetClient& NetClient::Shared()
-{
+NetClient& NetClient::Shared() {
     static NetClient client;
     return client;
 }
 
-int64_t NetClient::LocalMs() const
-{
+int64_t NetClient::LocalMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-int64_t NetClient::ServerTimeMs() const
-{
-    return bestRoundTripMs < 0 ? 0 : LocalMs() + serverOffsetMs;
-}
+int64_t NetClient::ServerTimeMs() const { return bestRoundTripMs < 0 ? 0 : LocalMs() + serverOffsetMs; }
 
 // ---- connection ----------------------------------------------------------
 
-bool NetClient::Connect()
-{
+bool NetClient::Connect() {
     Disconnect();
     log::Info("net: connecting to {}:{} as {} {}", settings.host, settings.port, settings.appId, gameVersion);
     return connection.Open(settings.host, settings.port, settings.timeoutMs);
 }
 
-void NetClient::Disconnect()
-{
+void NetClient::Disconnect() {
     if (!connection.IsOpen()) return;
     connection.Close();
     OnEvent(NetConnection::EventType::Disconnected, nullptr, 0);
 }
 
-void NetClient::Pump()
-{
-    connection.Service([this](NetConnection::EventType type, const uint8_t* data, size_t size) {
-        OnEvent(type, data, size);
-    });
+void NetClient::Pump() {
+    connection.Service(
+        [this](NetConnection::EventType type, const uint8_t* data, size_t size) { OnEvent(type, data, size); });
     if (!IsConnectedAndReady()) return;
     const int64_t now = LocalMs();
     if (now >= nextTimeSyncMs) {
@@ -80,8 +71,7 @@ void NetClient::Pump()
     connection.Flush();
 }
 
-void NetClient::SendStreams(int64_t nowMs)
-{
+void NetClient::SendStreams(int64_t nowMs) {
     if (!room || nowMs < nextStreamMs) return;
     nextStreamMs = NextStreamMs(nowMs);
     for (auto& [viewId, object] : objects) {
@@ -90,8 +80,7 @@ void NetClient::SendStreams(int64_t nowMs)
     }
 }
 
-int64_t NextStreamBeatMs(int64_t nowMs, int64_t serverOffsetMs, std::string_view roomName, int64_t intervalMs)
-{
+int64_t NextStreamBeatMs(int64_t nowMs, int64_t serverOffsetMs, std::string_view roomName, int64_t intervalMs) {
     intervalMs = std::max<int64_t>(1, intervalMs);
     const int64_t offset = int64_t(StableHash(roomName) % uint64_t(intervalMs));
     const int64_t earliest = nowMs + serverOffsetMs + intervalMs / 2;
@@ -100,163 +89,125 @@ int64_t NextStreamBeatMs(int64_t nowMs, int64_t serverOffsetMs, std::string_view
 }
 
 // Until the clock is synchronised the interval runs from the last send.
-int64_t NetClient::NextStreamMs(int64_t nowMs) const
-{
+int64_t NetClient::NextStreamMs(int64_t nowMs) const {
     const int64_t interval = 1000 / std::max(1, settings.sendRateHz);
     if (bestRoundTripMs < 0) return nowMs + interval;
     return NextStreamBeatMs(nowMs, serverOffsetMs, room->name, interval);
 }
 
-void NetClient::AddCallbackTarget(INetCallbacks* target)
-{
+void NetClient::AddCallbackTarget(INetCallbacks* target) {
     if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
 }
 
-void NetClient::RemoveCallbackTarget(INetCallbacks* target)
-{
-    std::erase(targets, target);
-}
+void NetClient::RemoveCallbackTarget(INetCallbacks* target) { std::erase(targets, target); }
 
 // Targets may (un)register from inside a callback: call a snapshot, skipping
 // any removed meanwhile.
-template <class F> void NetClient::Notify(F&& call)
-{
+template <class F>
+void NetClient::Notify(F&& call) {
     const std::vector<INetCallbacks*> snapshot = targets;
     for (INetCallbacks* t : snapshot)
         if (std::find(targets.begin(), targets.end(), t) != targets.end()) call(*t);
 }
 
-void NetClient::OnEvent(NetConnection::EventType type, const uint8_t* data, size_t size)
-{
+void NetClient::OnEvent(NetConnection::EventType type, const uint8_t* data, size_t size) {
     switch (type) {
-    case NetConnection::EventType::Connected:
-        Notify([](INetCallbacks& t) { t.OnConnected(); });
-        Send(Hello{kProtocolVersion, settings.appId, gameVersion});
-        connection.Flush();
-        return;
-    case NetConnection::EventType::Disconnected:
-        ClearRoom();
-        userId.clear();
-        inLobby = false;
-        bestRoundTripMs = -1;
-        log::Info("net: disconnected");
-        Notify([](INetCallbacks& t) { t.OnDisconnected("disconnected"); });
-        return;
-    case NetConnection::EventType::Received: {
-        std::string error;
-        std::optional<Message> message = Decode(data, size, &error);
-        if (!message) {
-            log::Warn("net: dropped a malformed server message: {}", error);
+        case NetConnection::EventType::Connected:
+            Notify([](INetCallbacks& t) { t.OnConnected(); });
+            Send(Hello{kProtocolVersion, settings.appId, gameVersion});
+            connection.Flush();
+            return;
+        case NetConnection::EventType::Disconnected:
+            ClearRoom();
+            userId.clear();
+            inLobby = false;
+            bestRoundTripMs = -1;
+            log::Info("net: disconnected");
+            Notify([](INetCallbacks& t) { t.OnDisconnected("disconnected"); });
+            return;
+        case NetConnection::EventType::Received: {
+            std::string error;
+            std::optional<Message> message = Decode(data, size, &error);
+            if (!message) {
+                log::Warn("net: dropped a malformed server message: {}", error);
+                return;
+            }
+            Handle(*message);
             return;
         }
-        Handle(*message);
-        return;
-    }
     }
 }
 
-template <class T> bool NetClient::Send(const T& message, Channel channel)
-{
+template <class T>
+bool NetClient::Send(const T& message, Channel channel) {
     return connection.Send(channel, Encode(message));
 }
 
-bool NetClient::SendRaw(const Message& message)
-{
-    return connection.Send(Channel::Reliable, EncodeMessage(message));
-}
+bool NetClient::SendRaw(const Message& message) { return connection.Send(Channel::Reliable, EncodeMessage(message)); }
 
 // ---- operations ------------------------------------------------------------
 
-bool NetClient::JoinLobby()
-{
-    return IsConnectedAndReady() && Send(net::JoinLobby{});
-}
+bool NetClient::JoinLobby() { return IsConnectedAndReady() && Send(net::JoinLobby{}); }
 
-bool NetClient::CreateRoom(const RoomOptions& options)
-{
+bool NetClient::CreateRoom(const RoomOptions& options) {
     return IsConnectedAndReady() && !InRoom() && Send(net::CreateRoom{options});
 }
 
-bool NetClient::JoinRoom(const std::string& name)
-{
+bool NetClient::JoinRoom(const std::string& name) {
     return IsConnectedAndReady() && !InRoom() && Send(net::JoinRoom{name});
 }
 
-bool NetClient::JoinRandomRoom(const PropertyTable& expected, int32_t maxPlayers)
-{
+bool NetClient::JoinRandomRoom(const PropertyTable& expected, int32_t maxPlayers) {
     return IsConnectedAndReady() && !InRoom() && Send(JoinRandom{expected, maxPlayers});
 }
 
-bool NetClient::LeaveRoom(bool becomeInactive)
-{
-    return InRoom() && Send(net::LeaveRoom{becomeInactive});
-}
+bool NetClient::LeaveRoom(bool becomeInactive) { return InRoom() && Send(net::LeaveRoom{becomeInactive}); }
 
-bool NetClient::SetRoomProperties(const PropertyTable& properties)
-{
+bool NetClient::SetRoomProperties(const PropertyTable& properties) {
     return InRoom() && Send(SetRoomProps{properties});
 }
 
-bool NetClient::SetPlayerProperties(int32_t actorNumber, const PropertyTable& properties)
-{
+bool NetClient::SetPlayerProperties(int32_t actorNumber, const PropertyTable& properties) {
     return InRoom() && Send(SetPlayerProps{actorNumber, properties});
 }
 
-bool NetClient::CloseRoom()
-{
-    return InRoom() && Send(net::CloseRoom{});
-}
+bool NetClient::CloseRoom() { return InRoom() && Send(net::CloseRoom{}); }
 
-bool NetClient::RoomRpc(const std::string& method, ValueArray args)
-{
-    return SendRpc(0, method, std::move(args));
-}
+bool NetClient::RoomRpc(const std::string& method, ValueArray args) { return SendRpc(0, method, std::move(args)); }
 
-bool NetClient::SendRpc(int32_t viewId, const std::string& method, ValueArray args)
-{
+bool NetClient::SendRpc(int32_t viewId, const std::string& method, ValueArray args) {
     return InRoom() && Send(RpcCall{viewId, method, std::move(args)});
 }
 
-bool NetClient::Instantiate(const std::string& model, Vec3 position, Quat rotation, ValueArray data)
-{
+bool NetClient::Instantiate(const std::string& model, Vec3 position, Quat rotation, ValueArray data) {
     return InRoom() && Send(net::Instantiate{model, position, rotation, std::move(data)});
 }
 
-bool NetClient::Destroy(int32_t viewId)
-{
-    return InRoom() && Send(net::Destroy{viewId});
-}
+bool NetClient::Destroy(int32_t viewId) { return InRoom() && Send(net::Destroy{viewId}); }
 
-NetObject* NetClient::FindObject(int32_t viewId)
-{
+NetObject* NetClient::FindObject(int32_t viewId) {
     const auto it = objects.find(viewId);
     return it == objects.end() ? nullptr : it->second.get();
 }
 
-void NetClient::RegisterModel(const std::string& name, ObjectHandler onCreated)
-{
+void NetClient::RegisterModel(const std::string& name, ObjectHandler onCreated) {
     modelHandlers[name] = onCreated;
     for (auto& [viewId, object] : objects)
         if (object->Model() == name) onCreated(*object);
 }
 
-const NetPlayer* NetClient::FindPlayer(int32_t actorNumber) const
-{
+const NetPlayer* NetClient::FindPlayer(int32_t actorNumber) const {
     if (!room) return nullptr;
     const auto it = std::find_if(room->players.begin(), room->players.end(),
                                  [&](const NetPlayer& p) { return p.actorNumber == actorNumber; });
     return it == room->players.end() ? nullptr : &*it;
 }
 
-NetPlayer* NetClient::FindPlayerMutable(int32_t actorNumber)
-{
-    return const_cast<NetPlayer*>(FindPlayer(actorNumber));
-}
+NetPlayer* NetClient::FindPlayerMutable(int32_t actorNumber) { return const_cast<NetPlayer*>(FindPlayer(actorNumber)); }
 
 // ---- incoming --------------------------------------------------------------
 
-void NetClient::Handle(Message& message)
-{
+void NetClient::Handle(Message& message) {
     std::visit(Overloaded{
                    [this](Welcome& m) { Handle(m); },
                    [](Rejected& m) { log::Error("net: refused by the server: {}", m.reason); },
@@ -297,8 +248,7 @@ void NetClient::Handle(Message& message)
                message);
 }
 
-void NetClient::Handle(Welcome& m)
-{
+void NetClient::Handle(Welcome& m) {
     userId = m.userId;
     serverOffsetMs = m.serverTimeMs - LocalMs();
     nextTimeSyncMs = 0;
@@ -306,30 +256,32 @@ void NetClient::Handle(Welcome& m)
     Notify([](INetCallbacks& t) { t.OnConnectedToMaster(); });
 }
 
-void NetClient::Handle(JoinedRoom& m)
-{
+void NetClient::Handle(JoinedRoom& m) {
     room = NetRoom{m.name, std::move(m.options), m.masterActorNumber, {}};
     localActor = m.localActorNumber;
     for (PlayerInfo& p : m.players)
-        room->players.push_back({p.actorNumber, p.userId, std::move(p.properties), p.isInactive, p.actorNumber == localActor});
+        room->players.push_back(
+            {p.actorNumber, p.userId, std::move(p.properties), p.isInactive, p.actorNumber == localActor});
     inLobby = false;
     if (m.created) Notify([](INetCallbacks& t) { t.OnCreatedRoom(); });
     Notify([](INetCallbacks& t) { t.OnJoinedRoom(); });
 }
 
-void NetClient::Handle(OpFailed& m)
-{
+void NetClient::Handle(OpFailed& m) {
     log::Warn("net: operation {} failed ({}): {}", static_cast<int>(m.op), m.code, m.message);
     switch (m.op) {
-    case Op::CreateRoom: return Notify([&](INetCallbacks& t) { t.OnCreateRoomFailed(m.code, m.message); });
-    case Op::JoinRoom: return Notify([&](INetCallbacks& t) { t.OnJoinRoomFailed(m.code, m.message); });
-    case Op::JoinRandom: return Notify([&](INetCallbacks& t) { t.OnJoinRandomFailed(m.code, m.message); });
-    default: return Notify([&](INetCallbacks& t) { t.OnOperationFailed(m.op, m.code, m.message); });
+        case Op::CreateRoom:
+            return Notify([&](INetCallbacks& t) { t.OnCreateRoomFailed(m.code, m.message); });
+        case Op::JoinRoom:
+            return Notify([&](INetCallbacks& t) { t.OnJoinRoomFailed(m.code, m.message); });
+        case Op::JoinRandom:
+            return Notify([&](INetCallbacks& t) { t.OnJoinRandomFailed(m.code, m.message); });
+        default:
+            return Notify([&](INetCallbacks& t) { t.OnOperationFailed(m.op, m.code, m.message); });
     }
 }
 
-void NetClient::Handle(PlayerJoined& m)
-{
+void NetClient::Handle(PlayerJoined& m) {
     if (!room) return;
     const PlayerInfo& p = m.player;
     room->players.push_back({p.actorNumber, p.userId, p.properties, p.isInactive, false});
@@ -337,8 +289,7 @@ void NetClient::Handle(PlayerJoined& m)
     Notify([&](INetCallbacks& t) { t.OnPlayerEnteredRoom(copy); });
 }
 
-void NetClient::Handle(PlayerLeft& m)
-{
+void NetClient::Handle(PlayerLeft& m) {
     NetPlayer* player = FindPlayerMutable(m.actorNumber);
     if (!player) return;
     player->isInactive = true;
@@ -347,8 +298,7 @@ void NetClient::Handle(PlayerLeft& m)
     Notify([&](INetCallbacks& t) { t.OnPlayerLeftRoom(copy); });
 }
 
-void NetClient::Handle(MasterChanged& m)
-{
+void NetClient::Handle(MasterChanged& m) {
     if (!room) return;
     room->masterActorNumber = m.actorNumber;
     if (const NetPlayer* master = FindPlayer(m.actorNumber)) {
@@ -357,8 +307,7 @@ void NetClient::Handle(MasterChanged& m)
     }
 }
 
-void NetClient::Handle(PlayerPropsChanged& m)
-{
+void NetClient::Handle(PlayerPropsChanged& m) {
     NetPlayer* player = FindPlayerMutable(m.actorNumber);
     if (!player) return;
     MergeProperties(player->properties, m.changed);
@@ -366,8 +315,7 @@ void NetClient::Handle(PlayerPropsChanged& m)
     Notify([&](INetCallbacks& t) { t.OnPlayerPropertiesUpdate(copy, m.changed); });
 }
 
-void NetClient::Handle(Instantiated& m)
-{
+void NetClient::Handle(Instantiated& m) {
     if (!room) return;
     auto& slot = objects[m.viewId];
     slot = std::make_unique<NetObject>(*this, m);
@@ -375,8 +323,7 @@ void NetClient::Handle(Instantiated& m)
     if (handler != modelHandlers.end()) handler->second(*slot);
 }
 
-void NetClient::Handle(RpcEvent& m)
-{
+void NetClient::Handle(RpcEvent& m) {
     if (m.viewId == 0) {
         const auto it = roomRpcHandlers.find(m.method);
         if (it == roomRpcHandlers.end()) return log::Warn("net: room remote call {} has no handler", m.method);
@@ -390,8 +337,7 @@ void NetClient::Handle(RpcEvent& m)
 // Keeps the sample with the shortest round trip: its half is the best guess
 // of the one-way delay. The best is aged a little each time so that clock
 // drift is eventually followed.
-void NetClient::Handle(TimeReply& m)
-{
+void NetClient::Handle(TimeReply& m) {
     const int64_t now = LocalMs();
     const int64_t roundTrip = now - m.clientTimeMs;
     if (roundTrip < 0) return;
@@ -403,8 +349,7 @@ void NetClient::Handle(TimeReply& m)
     serverOffsetMs = m.serverTimeMs + roundTrip / 2 - now;
 }
 
-void NetClient::RemoveObject(int32_t viewId)
-{
+void NetClient::RemoveObject(int32_t viewId) {
     const auto it = objects.find(viewId);
     if (it == objects.end()) return;
     std::unique_ptr<NetObject> object = std::move(it->second);
@@ -412,11 +357,10 @@ void NetClient::RemoveObject(int32_t viewId)
     if (onDestroyed) onDestroyed(*object);
 }
 
-void NetClient::ClearRoom()
-{
+void NetClient::ClearRoom() {
     while (!objects.empty()) RemoveObject(objects.rbegin()->first);
     room.reset();
     localActor = 0;
 }
 
-} // namespace engine::net
+}  // namespace engine::net

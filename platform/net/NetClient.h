@@ -129,7 +129,8 @@ public:
     bool SendRaw(const Message& message);
 
 private:
-    template <class T> bool Send(const T& message, Channel channel = Channel::Reliable);
+    template <class T>
+    bool Send(const T& message, Channel channel = Channel::Reliable);
     void OnEvent(NetConnection::EventType type, const uint8_t* data, size_t size);
     void Handle(Message& message);
     void Handle(Welcome& m);
@@ -148,7 +149,8 @@ private:
     /// When the next stream message is due, on local time.
     int64_t NextStreamMs(int64_t nowMs) const;
     NetPlayer* FindPlayerMutable(int32_t actorNumber);
-    template <class F> void Notify(F&& call);
+    template <class F>
+    void Notify(F&& call);
     int64_t LocalMs() const;
 
     NetClientSettings settings;
@@ -160,7 +162,7 @@ private:
     std::optional<NetRoom> room;
     int32_t localActor = 0;
     std::vector<RoomInfo> roomList;
-    std::map<int32_t, std::unique_ptr<NetObject>> objects; // by view id = creation order
+    std::map<int32_t, std::unique_ptr<NetObject>> objects;  // by view id = creation order
     std::map<std::string, ObjectHandler> modelHandlers;
     ObjectHandler onDestroyed;
     std::map<std::string, RoomRpcHandler> roomRpcHandlers;
@@ -171,4 +173,4 @@ private:
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-} // namespace engine::net
+}  // namespace engine::net

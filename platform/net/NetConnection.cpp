@@ -12,23 +12,18 @@ namespace {
 
 // ENet keeps no global state on the platforms we build for beyond its time
 // base, but its contract asks for one initialisation before use.
-bool InitialiseEnetOnce()
-{
+bool InitialiseEnetOnce() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] { ok = enet_initialize() == 0; });
     return ok;
 }
 
-} // namespace
+}  // namespace
 
-NetConnection::~NetConnection()
-{
-    Close();
-}
+NetConnection::~NetConnection() { Close(); }
 
-bool NetConnection::Open(const std::string& hostName, uint16_t port, uint32_t timeoutMs)
-{
+bool NetConnection::Open(const std::string& hostName, uint16_t port, uint32_t timeoutMs) {
     Close();
     if (!InitialiseEnetOnce()) {
         log::Error("net: cannot initialise ENet");
@@ -55,8 +50,7 @@ bool NetConnection::Open(const std::string& hostName, uint16_t port, uint32_t ti
     return true;
 }
 
-void NetConnection::Close()
-{
+void NetConnection::Close() {
     if (peer) {
         enet_peer_disconnect_now(peer, 0);
         peer = nullptr;
@@ -68,8 +62,7 @@ void NetConnection::Close()
     connected = false;
 }
 
-bool NetConnection::Send(Channel channel, const Bytes& bytes)
-{
+bool NetConnection::Send(Channel channel, const Bytes& bytes) {
     if (!connected) return false;
     const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
@@ -79,42 +72,35 @@ bool NetConnection::Send(Channel channel, const Bytes& bytes)
     return false;
 }
 
-void NetConnection::Service(const Handler& handler)
-{
+void NetConnection::Service(const Handler& handler) {
     ENetEvent event;
     while (host && enet_host_service(host, &event, 0) > 0) {
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            connected = true;
-            handler(EventType::Connected, nullptr, 0);
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            peer = nullptr;
-            connected = false;
-            handler(EventType::Disconnected, nullptr, 0);
-            return;
-        case ENET_EVENT_TYPE_RECEIVE:
-            handler(EventType::Received, event.packet->data, event.packet->dataLength);
-            enet_packet_destroy(event.packet);
-            break;
-        case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_CONNECT:
+                connected = true;
+                handler(EventType::Connected, nullptr, 0);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                peer = nullptr;
+                connected = false;
+                handler(EventType::Disconnected, nullptr, 0);
+                return;
+            case ENET_EVENT_TYPE_RECEIVE:
+                handler(EventType::Received, event.packet->data, event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
     }
 }
 
-void NetConnection::Flush()
-{
+void NetConnection::Flush() {
     if (host) enet_host_flush(host);
 }
 
-int NetConnection::SocketHandle() const
-{
-    return host ? static_cast<int>(host->socket) : -1;
-}
+int NetConnection::SocketHandle() const { return host ? static_cast<int>(host->socket) : -1; }
 
-uint32_t NetConnection::RoundTripMs() const
-{
-    return peer ? peer->roundTripTime : 0;
-}
+uint32_t NetConnection::RoundTripMs() const { return peer ? peer->roundTripTime : 0; }
 
-} // namespace engine::net
+}  // namespace engine::net

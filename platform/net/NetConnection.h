@@ -50,4 +50,4 @@ private:
     bool connected = false;
 };
 
-} // namespace engine::net
+}  // namespace engine::net

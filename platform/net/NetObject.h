@@ -56,4 +56,4 @@ private:
     std::map<std::string, RpcHandler> rpcHandlers;
 };
 
-} // namespace engine::net
+}  // namespace engine::net

@@ -18,4 +18,4 @@ private:
     NetClient& client;
 };
 
-} // namespace engine::net
+}  // namespace engine::net

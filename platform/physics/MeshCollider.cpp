@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <btBulletCollisionCommon.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,7 +58,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     if (!mesh_) return nullptr;
     if (convex_ || forDynamicBody) {
         auto hull = std::make_unique<btConvexHullShape>();
-        for (const glm::vec3& v : mesh_->vertices) hull->addPoint(btVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z), false);
+        for (const glm::vec3& v : mesh_->vertices)
+            hull->addPoint(btVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z), false);
         hull->recalcLocalAabb();
         return hull;
     }

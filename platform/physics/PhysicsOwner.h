@@ -21,8 +21,8 @@ enum class SurfaceKind { Hard = 0, Soft = 1 };
 /// One contact point of a touching pair, world space, metres.
 struct ContactPointData {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};  ///< unit, pointing from the other object toward this one
-    float separation = 0.0f; ///< negative when penetrating, metres
+    glm::vec3 normal{0.0f};   ///< unit, pointing from the other object toward this one
+    float separation = 0.0f;  ///< negative when penetrating, metres
 };
 
 class PhysicsOwner {

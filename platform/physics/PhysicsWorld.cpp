@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsOwner.h"
@@ -343,12 +343,13 @@ std::optional<PhysicsHit> Cast(const glm::vec3& origin, const glm::vec3& directi
 
 }  // namespace
 
-std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, const CastFilter& filter) const {
+std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                const CastFilter& filter) const {
     if (std::isinf(maxDistance)) maxDistance = 1.0e6f;
     if (!ValidCast(direction, maxDistance)) return std::nullopt;
-    return Cast<ClosestRay>(origin, direction, maxDistance, filter,
-                            [&](const btVector3& from, const btVector3& to, ClosestRay& cb) { world_->rayTest(from, to, cb); });
+    return Cast<ClosestRay>(
+        origin, direction, maxDistance, filter,
+        [&](const btVector3& from, const btVector3& to, ClosestRay& cb) { world_->rayTest(from, to, cb); });
 }
 
 std::optional<PhysicsHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -27,9 +27,9 @@ inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 /// The nearest surface a cast met.
 struct PhysicsHit {
-    glm::vec3 point{0.0f};       ///< world space, metres
+    glm::vec3 point{0.0f};  ///< world space, metres
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    float distance = 0.0f;       ///< along the cast from its origin, metres
+    float distance = 0.0f;  ///< along the cast from its origin, metres
     PhysicsOwner* owner = nullptr;
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
@@ -61,7 +61,7 @@ public:
     /// made before the next step see objects that were just moved.
     void SyncTransforms();
 
-    void SetGravity(const glm::vec3& g);   ///< m/s², default (0, -9.81, 0)
+    void SetGravity(const glm::vec3& g);  ///< m/s², default (0, -9.81, 0)
     glm::vec3 Gravity() const;
 
     /// Whether objects on layers a and b collide (symmetric; all pairs collide by default).

@@ -88,7 +88,8 @@ void Rigidbody::SetDamping(float linear, float angular) {
 
 void Rigidbody::ApplyFlags() {
     int flags = body_->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    flags = kinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags =
+        kinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     body_->setCollisionFlags(flags);
     body_->setFlags(useGravity_ ? body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                 : body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -120,9 +121,7 @@ void Rigidbody::SetPosition(const glm::vec3& p) {
     if (body_) PlaceBodyFromTransform();
 }
 
-glm::quat Rigidbody::Rotation() const {
-    return body_ ? bt::ToGlm(body_->getOrientation()) : GetTransform().Rotation();
-}
+glm::quat Rigidbody::Rotation() const { return body_ ? bt::ToGlm(body_->getOrientation()) : GetTransform().Rotation(); }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
     GetTransform().SetRotation(glm::normalize(q));
@@ -158,10 +157,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!body_ || kinematic_ || !Finite(force)) return;
     btVector3 f = bt::ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: body_->applyCentralImpulse(f * mass_); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyCentralImpulse(f * mass_);
+            break;
     }
 }
 
@@ -169,12 +176,18 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!body_ || kinematic_ || !Finite(torque)) return;
     btVector3 t = bt::ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
         case ForceMode::Acceleration:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * Time::FixedDeltaTime());
             break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: body_->setAngularVelocity(body_->getAngularVelocity() + t); break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + t);
+            break;
     }
 }
 
@@ -183,10 +196,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
     btVector3 f = bt::ToBt(force);
     btVector3 rel = bt::ToBt(worldPoint) - body_->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, rel); break;
-        case ForceMode::Acceleration: body_->applyForce(f * mass_, rel); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(f * mass_, rel); break;
+        case ForceMode::Force:
+            body_->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * mass_, rel);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(f * mass_, rel);
+            break;
     }
 }
 
@@ -323,7 +344,8 @@ void Rigidbody::SyncToPhysics() {
     // The transform moved since the last step (a teleport, or a kinematic body being carried).
     const Transform& t = GetTransform();
     constexpr float kMoved = 1.0e-5f;
-    if (glm::length(t.Position() - Position()) > kMoved || std::abs(glm::dot(t.Rotation(), Rotation())) < 1.0f - kMoved) {
+    if (glm::length(t.Position() - Position()) > kMoved ||
+        std::abs(glm::dot(t.Rotation(), Rotation())) < 1.0f - kMoved) {
         glm::quat q = t.Rotation();
         btTransform pose = bt::ToBt(t.Position() + q * centerOfMass_, q);
         body_->setWorldTransform(pose);

@@ -122,7 +122,7 @@ private:
     std::shared_ptr<PhysicsWorld> world_;
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<std::unique_ptr<btCollisionShape>> parts_;
-    std::unique_ptr<btConvexHullShape> offsetHull_;  // the one offset part as a sweepable hull
+    std::unique_ptr<btConvexHullShape> offsetHull_;       // the one offset part as a sweepable hull
     std::vector<Handle<PhysicsCollider>> partColliders_;  // null once a part's collider is gone
     std::unique_ptr<btRigidBody> body_;
 };

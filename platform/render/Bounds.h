@@ -20,9 +20,7 @@ struct Bounds {
     }
     /// Grows the box so it holds `p`.
     void Encapsulate(const glm::vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
-    void Encapsulate(const Bounds& b) {
-        *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max()));
-    }
+    void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max())); }
     /// The box holding this one after the affine transform `m`.
     Bounds Transformed(const glm::mat4& m) const;
 };

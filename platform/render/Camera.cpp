@@ -24,5 +24,4 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 
 glm::vec3 Camera::Position() const { return GetTransform().Position(); }
 
-
 }  // namespace engine

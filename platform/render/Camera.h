@@ -18,11 +18,11 @@ public:
     Camera();
     ~Camera() override;
 
-    float fieldOfView = 60.0f;  ///< vertical, degrees
-    float nearClip = 0.1f;      ///< metres
-    float farClip = 1000.0f;    ///< metres
-    int depth = 0;              ///< draw order, lower first
-    unsigned cullingMask = ~0u; ///< bit n set: draws objects of layer n
+    float fieldOfView = 60.0f;   ///< vertical, degrees
+    float nearClip = 0.1f;       ///< metres
+    float farClip = 1000.0f;     ///< metres
+    int depth = 0;               ///< draw order, lower first
+    unsigned cullingMask = ~0u;  ///< bit n set: draws objects of layer n
     ClearMode clearMode = ClearMode::Sky;
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< RGBA 0..1, ClearMode::Color
     glm::vec3 skyTop{0.33f, 0.55f, 0.85f};            ///< RGB 0..1 at the top of the view

@@ -9,5 +9,4 @@ ContactShadow::ContactShadow() { RenderRegistry<ContactShadow>::Add(this); }
 
 ContactShadow::~ContactShadow() { RenderRegistry<ContactShadow>::Remove(this); }
 
-
 }  // namespace engine

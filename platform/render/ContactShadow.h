@@ -15,7 +15,6 @@ public:
     float halfWidth = 1.0f;   ///< metres along the object's x axis
     float halfLength = 2.0f;  ///< metres along the object's z axis
     float opacity = 0.6f;     ///< 0..1 darkness at the centre
-
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class Mesh;
 class Texture;
 class RenderTarget;
 struct Vertex;
-}
+}  // namespace engine
 
 namespace engine::gl {
 

@@ -9,8 +9,8 @@ namespace engine::gl {
 /// The lit/car-paint/unlit surface program (formulas documented in Material.h).
 struct SurfaceProgram {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, normalMat = -1, shading = -1, color = -1, mainTex = -1, hsv = -1,
-          colorShift = -1, emission = -1, gloss = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+    GLint model = -1, viewProj = -1, normalMat = -1, shading = -1, color = -1, mainTex = -1, hsv = -1, colorShift = -1,
+          emission = -1, gloss = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
 };
 /// Soft discs: particles and contact shadows. Vertex colour times a radial falloff.
 struct BlobProgram {

@@ -11,8 +11,8 @@ namespace engine {
 
 /// 8-bit RGBA pixels, rows from top to bottom.
 struct Image {
-    int width = 0;   ///< pixels
-    int height = 0;  ///< pixels
+    int width = 0;                     ///< pixels
+    int height = 0;                    ///< pixels
     std::vector<std::uint8_t> pixels;  ///< width x height x 4 bytes
 
     bool Empty() const { return width <= 0 || height <= 0; }

@@ -11,5 +11,4 @@ DirectionalLight::~DirectionalLight() { RenderRegistry<DirectionalLight>::Remove
 
 glm::vec3 DirectionalLight::Direction() const { return GetTransform().Forward(); }
 
-
 }  // namespace engine

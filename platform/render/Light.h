@@ -14,8 +14,8 @@ public:
     DirectionalLight();
     ~DirectionalLight() override;
 
-    glm::vec3 color{1.0f, 0.97f, 0.92f};  ///< RGB 0..1
-    float intensity = 1.0f;               ///< multiplier of `color`
+    glm::vec3 color{1.0f, 0.97f, 0.92f};     ///< RGB 0..1
+    float intensity = 1.0f;                  ///< multiplier of `color`
     glm::vec3 ambient{0.38f, 0.42f, 0.48f};  ///< RGB 0..1 light from every side
 
     /// Unit direction the light travels, world space.

@@ -31,7 +31,8 @@ enum class BlendMode { Opaque = 0, Transparent = 1 };
 class Material {
 public:
     Material() = default;
-    Material(std::string name, ShadingModel shading, const glm::vec4& color) : name_(std::move(name)), shading_(shading) {
+    Material(std::string name, ShadingModel shading, const glm::vec4& color)
+        : name_(std::move(name)), shading_(shading) {
         properties_.SetVector("_Color", color);
     }
 

@@ -17,7 +17,7 @@ struct Vertex {
     glm::vec3 position{0.0f};   ///< metres, mesh space
     glm::vec3 normal{0, 1, 0};  ///< unit length
     glm::vec2 uv{0.0f};
-    glm::vec4 color{1.0f};      ///< multiplied into the material colour
+    glm::vec4 color{1.0f};  ///< multiplied into the material colour
 };
 
 /// A range of the index list drawn with one material slot.

@@ -18,12 +18,8 @@ const Material* MeshRenderer::MaterialForSlot(size_t slot) const {
 
 Bounds MeshRenderer::LocalBounds() const { return mesh_ ? mesh_->LocalBounds() : Bounds{}; }
 
-Bounds MeshRenderer::WorldBounds() const {
-    return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix());
-}
+Bounds MeshRenderer::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
-bool MeshRenderer::IsVisible() const {
-    return mesh_ && IsActiveAndEnabled();
-}
+bool MeshRenderer::IsVisible() const { return mesh_ && IsActiveAndEnabled(); }
 
 }  // namespace engine

@@ -31,7 +31,6 @@ void ParticleSystem::Play() {
     Emit(settings.burstCount);
 }
 
-
 void ParticleSystem::Emit(int count) {
     const Transform& t = GetTransform();
     glm::vec3 origin = t.Position();

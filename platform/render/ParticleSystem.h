@@ -11,16 +11,16 @@
 namespace engine {
 
 struct ParticleSettings {
-    int burstCount = 24;            ///< particles emitted at once when playing starts
-    float emissionRate = 0.0f;      ///< further particles per second while playing
-    float duration = 0.0f;          ///< seconds of continuous emission after the burst
-    float lifetime = 1.2f;          ///< seconds one particle lives
-    float startSize = 0.4f;         ///< diameter at birth, metres
-    float endSize = 1.6f;           ///< diameter at death, metres
-    float startSpeed = 2.0f;        ///< metres per second at birth
-    float spreadAngle = 60.0f;      ///< degrees off the object's up axis
-    float gravity = -0.5f;          ///< metres per second squared along world y (negative rises)
-    float drag = 1.5f;              ///< fraction of speed lost per second
+    int burstCount = 24;                              ///< particles emitted at once when playing starts
+    float emissionRate = 0.0f;                        ///< further particles per second while playing
+    float duration = 0.0f;                            ///< seconds of continuous emission after the burst
+    float lifetime = 1.2f;                            ///< seconds one particle lives
+    float startSize = 0.4f;                           ///< diameter at birth, metres
+    float endSize = 1.6f;                             ///< diameter at death, metres
+    float startSpeed = 2.0f;                          ///< metres per second at birth
+    float spreadAngle = 60.0f;                        ///< degrees off the object's up axis
+    float gravity = -0.5f;                            ///< metres per second squared along world y (negative rises)
+    float drag = 1.5f;                                ///< fraction of speed lost per second
     glm::vec4 startColor{0.85f, 0.85f, 0.85f, 0.8f};  ///< RGBA 0..1
     glm::vec4 endColor{0.6f, 0.6f, 0.6f, 0.0f};       ///< RGBA 0..1
 };

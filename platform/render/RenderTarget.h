@@ -14,8 +14,8 @@ class RenderTarget {
 public:
     RenderTarget(int width, int height, int samples = 4) : width_(width), height_(height), samples_(samples) {}
 
-    int Width() const { return width_; }    ///< pixels
-    int Height() const { return height_; }  ///< pixels
+    int Width() const { return width_; }      ///< pixels
+    int Height() const { return height_; }    ///< pixels
     int Samples() const { return samples_; }  ///< MSAA samples per pixel; 1 = none
     float Aspect() const { return height_ > 0 ? static_cast<float>(width_) / height_ : 1.0f; }
     /// Changes the size; the GPU side is rebuilt on the next draw.

@@ -38,8 +38,8 @@ std::string JsonLinesAnalyticsSink::IsoUtc(Clock::Ticks ticks) {
     Clock::Ticks rest = ticks - Clock::FromUnixSeconds(seconds);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
-                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, rest / (Clock::kTicksPerSecond / 1000));
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                       utc.tm_hour, utc.tm_min, utc.tm_sec, rest / (Clock::kTicksPerSecond / 1000));
 }
 
 std::string JsonLinesAnalyticsSink::ToLine(const AnalyticsEvent& event) {

@@ -69,7 +69,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     std::string base = ".unreadable-" + TimestampSuffix();
     std::filesystem::path candidate = WithSuffix(file, base);
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) candidate = WithSuffix(file, base + "-" + std::to_string(n));
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
+        candidate = WithSuffix(file, base + "-" + std::to_string(n));
     return candidate;
 }
 
@@ -155,8 +156,8 @@ void SettingsStore::MoveAside(const std::string& reason) {
         if (std::filesystem::exists(WithSuffix(file_, companion), ignored))
             std::filesystem::rename(WithSuffix(file_, companion), WithSuffix(aside, companion), ignored);
     }
-    log::Error("Settings store {} could not be opened ({}); moved aside to {}, starting a fresh store",
-               file_.string(), reason, aside.string());
+    log::Error("Settings store {} could not be opened ({}); moved aside to {}, starting a fresh store", file_.string(),
+               reason, aside.string());
 }
 
 void SettingsStore::OpenInMemory(const std::string& reason) {

@@ -8,22 +8,19 @@
 
 namespace engine::ui {
 
-Button::Button()
-{
+Button::Button() {
     SetColor(style::kAccent);
     SetCornerRadius(style::kCornerRadius);
 }
 
-void Button::SetInteractable(bool value)
-{
+void Button::SetInteractable(bool value) {
     interactable = value;
     if (!value) {
         Release();
     }
 }
 
-Label* Button::Caption() const
-{
+Label* Button::Caption() const {
     for (Widget* child : ChildWidgets()) {
         if (auto* label = dynamic_cast<Label*>(child)) {
             return label;
@@ -32,8 +29,7 @@ Label* Button::Caption() const
     return nullptr;
 }
 
-void Button::HandlePointerDown(const PointerEvent&)
-{
+void Button::HandlePointerDown(const PointerEvent&) {
     held = true;
     OnPointerDown.Invoke();
 }
@@ -44,14 +40,12 @@ void Button::HandleClick(const PointerEvent&) { OnClick.Invoke(); }
 
 void Button::HandlePointerCancel() { Release(); }
 
-void Button::OnDisable()
-{
+void Button::OnDisable() {
     Release();
     Image::OnDisable();
 }
 
-void Button::Release()
-{
+void Button::Release() {
     if (!held) {
         return;
     }
@@ -59,8 +53,7 @@ void Button::Release()
     OnPointerUp.Invoke();
 }
 
-Color Button::DrawColor() const
-{
+Color Button::DrawColor() const {
     Color c = GetColor();
     if (!interactable) {
         // Greyed out: mostly the colour's own brightness, and fainter.

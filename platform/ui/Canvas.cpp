@@ -10,8 +10,7 @@ namespace engine::ui {
 
 namespace {
 
-void LayoutNode(Widget& widget, const Rect& parent, float scale)
-{
+void LayoutNode(Widget& widget, const Rect& parent, float scale) {
     widget.ComputeRect(parent, scale);
     widget.BeforeChildrenLayout();
     if (auto* group = widget.GetGameObject().GetComponent<LayoutGroup>()) {
@@ -27,8 +26,7 @@ void LayoutNode(Widget& widget, const Rect& parent, float scale)
 
 }  // namespace
 
-float Canvas::ScaleFor(glm::vec2 screenSize) const
-{
+float Canvas::ScaleFor(glm::vec2 screenSize) const {
     if (referenceSize.x <= 0.0f || referenceSize.y <= 0.0f) {
         return 1.0f;
     }
@@ -36,8 +34,7 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const
     return s > 0.0f ? s : 1.0f;
 }
 
-void Canvas::LayoutTree(glm::vec2 screenSize)
-{
+void Canvas::LayoutTree(glm::vec2 screenSize) {
     scale = ScaleFor(screenSize);
     SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     SetOffsets({0.0f, 0.0f}, screenSize / scale);
@@ -46,8 +43,7 @@ void Canvas::LayoutTree(glm::vec2 screenSize)
 
 void Canvas::OnEnable() { UiSystem::Instance().Register(*this); }
 
-void Canvas::OnDisable()
-{
+void Canvas::OnDisable() {
     UiSystem::Instance().Unregister(*this);
     Widget::OnDisable();
 }

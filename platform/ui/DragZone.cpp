@@ -4,14 +4,12 @@ namespace engine::ui {
 
 DragZone::DragZone() { SetColor({0.0f, 0.0f, 0.0f, 0.0f}); }
 
-void DragZone::HandlePointerDown(const PointerEvent& e)
-{
+void DragZone::HandlePointerDown(const PointerEvent& e) {
     pressed = true;
     OnPointerDown.Invoke(e.position);
 }
 
-void DragZone::HandleDrag(const PointerEvent& e)
-{
+void DragZone::HandleDrag(const PointerEvent& e) {
     if (pressed) {
         OnDrag.Invoke(e.delta);
     }
@@ -21,8 +19,7 @@ void DragZone::HandlePointerUp(const PointerEvent&, bool) { End(); }
 
 void DragZone::HandlePointerCancel() { End(); }
 
-void DragZone::End()
-{
+void DragZone::End() {
     if (!pressed) {
         return;
     }

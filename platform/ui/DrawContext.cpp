@@ -18,20 +18,17 @@ int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.75f),
 
 }  // namespace
 
-float DrawContext::PushAlpha(float factor)
-{
+float DrawContext::PushAlpha(float factor) {
     const float previous = alpha;
     alpha *= factor;
     return previous;
 }
 
-unsigned DrawContext::Pack(Color c) const
-{
+unsigned DrawContext::Pack(Color c) const {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
-void DrawContext::FillRect(const Rect& rect, Color color, float radius) const
-{
+void DrawContext::FillRect(const Rect& rect, Color color, float radius) const {
     if (color.a * alpha <= 0.0f || rect.Empty()) {
         return;
     }
@@ -39,8 +36,7 @@ void DrawContext::FillRect(const Rect& rect, Color color, float radius) const
     list->AddRectFilled(V(rect.min), V(rect.max), Pack(color), r);
 }
 
-void DrawContext::StrokeRect(const Rect& rect, Color color, float radius, float thickness) const
-{
+void DrawContext::StrokeRect(const Rect& rect, Color color, float radius, float thickness) const {
     if (color.a * alpha <= 0.0f || rect.Empty()) {
         return;
     }
@@ -48,15 +44,13 @@ void DrawContext::StrokeRect(const Rect& rect, Color color, float radius, float 
     list->AddRect(V(rect.min), V(rect.max), Pack(color), r, 0, thickness * scale);
 }
 
-void DrawContext::FillCircle(glm::vec2 center, float radius, Color color) const
-{
+void DrawContext::FillCircle(glm::vec2 center, float radius, Color color) const {
     if (color.a * alpha > 0.0f && radius > 0.0f) {
         list->AddCircleFilled(V(center), radius, Pack(color), Segments(radius));
     }
 }
 
-void DrawContext::FillSector(const Rect& rect, float share, Color color) const
-{
+void DrawContext::FillSector(const Rect& rect, float share, Color color) const {
     share = std::clamp(share, 0.0f, 1.0f);
     if (color.a * alpha <= 0.0f || share <= 0.0f || rect.Empty()) {
         return;
@@ -71,8 +65,7 @@ void DrawContext::FillSector(const Rect& rect, float share, Color color) const
     list->PathFillConvex(Pack(color));
 }
 
-void DrawContext::Texture(unsigned texture, const Rect& rect, glm::vec2 uv0, glm::vec2 uv1, Color tint) const
-{
+void DrawContext::Texture(unsigned texture, const Rect& rect, glm::vec2 uv0, glm::vec2 uv1, Color tint) const {
     if (texture == 0 || tint.a * alpha <= 0.0f) {
         return;
     }
@@ -80,8 +73,7 @@ void DrawContext::Texture(unsigned texture, const Rect& rect, glm::vec2 uv0, glm
     list->AddImage(id, V(rect.min), V(rect.max), V(uv0), V(uv1), Pack(tint));
 }
 
-ImFont* DrawContext::FontFor(float pixelSize) const
-{
+ImFont* DrawContext::FontFor(float pixelSize) const {
     for (ImFont* f : fonts) {
         if (f->FontSize >= pixelSize) {
             return f;
@@ -90,8 +82,7 @@ ImFont* DrawContext::FontFor(float pixelSize) const
     return fonts.empty() ? nullptr : fonts.back();
 }
 
-glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const
-{
+glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const {
     ImFont* font = FontFor(fontSize * scale);
     if (!font) {
         return {0.0f, 0.0f};
@@ -101,8 +92,7 @@ glm::vec2 DrawContext::MeasureText(std::string_view text, float fontSize) const
 }
 
 void DrawContext::Run(glm::vec2 pos, std::string_view text, float fontSize, unsigned color, bool bold,
-                      const Rect& clip) const
-{
+                      const Rect& clip) const {
     ImFont* font = FontFor(fontSize * scale);
     const ImVec4 clipRect(clip.min.x, clip.min.y, clip.max.x, clip.max.y);
     const ImVec2 at(std::floor(pos.x), std::floor(pos.y));
@@ -115,8 +105,7 @@ void DrawContext::Run(glm::vec2 pos, std::string_view text, float fontSize, unsi
     }
 }
 
-void DrawContext::Text(const Rect& rect, std::string_view text, float fontSize, Color color, Align align) const
-{
+void DrawContext::Text(const Rect& rect, std::string_view text, float fontSize, Color color, Align align) const {
     if (fonts.empty() || text.empty() || color.a * alpha <= 0.0f) {
         return;
     }

@@ -19,7 +19,8 @@ class DrawContext {
 public:
     /// `fonts`: the game font rasterised at several sizes, smallest first (may be empty: text is
     /// then skipped); each text uses the smallest that is at least as large as it is drawn.
-    DrawContext(ImDrawList* list, std::span<ImFont* const> fonts, float scale) : list(list), fonts(fonts), scale(scale) {}
+    DrawContext(ImDrawList* list, std::span<ImFont* const> fonts, float scale)
+        : list(list), fonts(fonts), scale(scale) {}
 
     float Scale() const { return scale; }
     float Alpha() const { return alpha; }

@@ -7,8 +7,7 @@
 
 namespace engine::ui {
 
-int GridLayout::ColumnsFor(float innerWidth) const
-{
+int GridLayout::ColumnsFor(float innerWidth) const {
     if (columns > 0) {
         return columns;
     }
@@ -17,8 +16,7 @@ int GridLayout::ColumnsFor(float innerWidth) const
     return std::max(fit, 1);
 }
 
-void GridLayout::Arrange(Widget& container, glm::vec2 containerSize)
-{
+void GridLayout::Arrange(Widget& container, glm::vec2 containerSize) {
     const float innerWidth = containerSize.x - padding.left - padding.right;
     const int cols = ColumnsFor(innerWidth);
     const auto children = VisibleChildren(container);

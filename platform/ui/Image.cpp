@@ -11,8 +11,7 @@ Image::Image() { SetRaycastTarget(true); }
 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
-void Image::Draw(DrawContext& ctx) const
-{
+void Image::Draw(DrawContext& ctx) const {
     const Rect& r = ScreenRect();
     const Color c = DrawColor();
     if (fillMethod == FillMethod::Radial) {

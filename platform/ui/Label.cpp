@@ -7,8 +7,7 @@ namespace engine::ui {
 
 Label::Label() : color(style::kText), fontSize(style::kFontSize) {}
 
-void Label::Draw(DrawContext& ctx) const
-{
+void Label::Draw(DrawContext& ctx) const {
     if (!text.empty()) {
         ctx.Text(ScreenRect(), text, fontSize, color, alignment);
     }

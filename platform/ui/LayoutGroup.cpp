@@ -5,8 +5,7 @@
 
 namespace engine::ui {
 
-std::vector<Widget*> LayoutGroup::VisibleChildren(const Widget& container)
-{
+std::vector<Widget*> LayoutGroup::VisibleChildren(const Widget& container) {
     std::vector<Widget*> result;
     for (Widget* child : container.ChildWidgets()) {
         if (child->ActiveSelf() && child->Enabled()) {

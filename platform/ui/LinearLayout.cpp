@@ -4,8 +4,7 @@
 
 namespace engine::ui {
 
-void LinearLayout::Arrange(Widget& container, glm::vec2 containerSize)
-{
+void LinearLayout::Arrange(Widget& container, glm::vec2 containerSize) {
     // Work in (along, across) coordinates so both directions share one loop.
     const int a = vertical ? 1 : 0;
     const int c = 1 - a;

@@ -4,8 +4,7 @@
 
 namespace engine::ui {
 
-Panel::Panel()
-{
+Panel::Panel() {
     SetColor(style::kPanel);
     SetCornerRadius(style::kCornerRadius);
 }

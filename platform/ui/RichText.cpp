@@ -7,8 +7,7 @@ namespace {
 constexpr std::string_view kBoldOn = "<b>";
 constexpr std::string_view kBoldOff = "</b>";
 
-void Append(std::vector<TextRun>& line, std::string_view piece, bool bold)
-{
+void Append(std::vector<TextRun>& line, std::string_view piece, bool bold) {
     if (piece.empty()) {
         return;
     }
@@ -21,8 +20,7 @@ void Append(std::vector<TextRun>& line, std::string_view piece, bool bold)
 
 }  // namespace
 
-std::vector<std::vector<TextRun>> ParseRichText(std::string_view text)
-{
+std::vector<std::vector<TextRun>> ParseRichText(std::string_view text) {
     std::vector<std::vector<TextRun>> lines(1);
     bool bold = false;
     std::size_t i = 0;

@@ -15,8 +15,7 @@ constexpr float kSnapRate = 14.0f;
 constexpr float kSnapDone = 0.5f;
 
 /// `v` wrapped into [0, period).
-float Wrap(float v, float period)
-{
+float Wrap(float v, float period) {
     if (period <= 0.0f) {
         return 0.0f;
     }
@@ -26,14 +25,12 @@ float Wrap(float v, float period)
 
 }  // namespace
 
-ScrollSnapList::ScrollSnapList()
-{
+ScrollSnapList::ScrollSnapList() {
     SetHorizontal(true);
     SetVertical(false);
 }
 
-std::vector<Widget*> ScrollSnapList::Panels() const
-{
+std::vector<Widget*> ScrollSnapList::Panels() const {
     std::vector<Widget*> shown;
     if (const Widget* content = Content()) {
         for (Widget* panel : content->ChildWidgets()) {
@@ -47,8 +44,7 @@ std::vector<Widget*> ScrollSnapList::Panels() const
 
 int ScrollSnapList::PanelCount() const { return static_cast<int>(Panels().size()); }
 
-int ScrollSnapList::NearestPanel() const
-{
+int ScrollSnapList::NearestPanel() const {
     const int n = PanelCount();
     if (n == 0 || Stride() <= 0.0f) {
         return 0;
@@ -57,8 +53,7 @@ int ScrollSnapList::NearestPanel() const
     return looping ? ((index % n) + n) % n : std::clamp(index, 0, n - 1);
 }
 
-glm::vec2 ScrollSnapList::Constrain(glm::vec2 position) const
-{
+glm::vec2 ScrollSnapList::Constrain(glm::vec2 position) const {
     const int n = PanelCount();
     if (looping) {
         return {Wrap(position.x, static_cast<float>(n) * Stride()), 0.0f};
@@ -66,8 +61,7 @@ glm::vec2 ScrollSnapList::Constrain(glm::vec2 position) const
     return {std::clamp(position.x, 0.0f, static_cast<float>(std::max(n - 1, 0)) * Stride()), 0.0f};
 }
 
-void ScrollSnapList::SnapToPanel(int index, bool instant)
-{
+void ScrollSnapList::SnapToPanel(int index, bool instant) {
     const int n = PanelCount();
     velocity = {0.0f, 0.0f};
     if (n == 0) {
@@ -87,14 +81,12 @@ void ScrollSnapList::SnapToPanel(int index, bool instant)
     NotifyNearest();
 }
 
-void ScrollSnapList::HandleBeginDrag(const PointerEvent& e)
-{
+void ScrollSnapList::HandleBeginDrag(const PointerEvent& e) {
     snapping = false;
     ScrollView::HandleBeginDrag(e);
 }
 
-void ScrollSnapList::BeforeChildrenLayout()
-{
+void ScrollSnapList::BeforeChildrenLayout() {
     Widget* content = Content();
     if (!content) {
         return;
@@ -116,8 +108,7 @@ void ScrollSnapList::BeforeChildrenLayout()
     }
 }
 
-void ScrollSnapList::Update()
-{
+void ScrollSnapList::Update() {
     if (dragging) {
         NotifyNearest();
         return;
@@ -147,8 +138,7 @@ void ScrollSnapList::Update()
     NotifyNearest();
 }
 
-void ScrollSnapList::NotifyNearest()
-{
+void ScrollSnapList::NotifyNearest() {
     const int nearest = NearestPanel();
     if (lastNearest < 0) {
         lastNearest = nearest;  // the starting panel is no change

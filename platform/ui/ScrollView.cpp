@@ -15,8 +15,7 @@ constexpr float kStopSpeed = 1.0f;
 /// Frame time assumed when the clock has not run yet, s.
 constexpr float kFallbackFrameTime = 1.0f / 60.0f;
 
-float FrameTime()
-{
+float FrameTime() {
     const float dt = engine::Time::UnscaledDeltaTime();
     return dt > 0.0f ? dt : kFallbackFrameTime;
 }
@@ -25,20 +24,17 @@ float FrameTime()
 
 ScrollView::ScrollView() { SetRaycastTarget(true); }
 
-Widget* ScrollView::Content() const
-{
+Widget* ScrollView::Content() const {
     const auto children = ChildWidgets();
     return children.empty() ? nullptr : children.front();
 }
 
-float ScrollView::ScaleNow() const
-{
+float ScrollView::ScaleNow() const {
     const Canvas* canvas = GetCanvas();
     return canvas ? std::max(canvas->Scale(), 0.001f) : 1.0f;
 }
 
-glm::vec2 ScrollView::MaxScroll() const
-{
+glm::vec2 ScrollView::MaxScroll() const {
     const Widget* content = Content();
     if (!content) {
         return {0.0f, 0.0f};
@@ -47,17 +43,13 @@ glm::vec2 ScrollView::MaxScroll() const
     return {horizontal ? room.x : 0.0f, vertical ? room.y : 0.0f};
 }
 
-glm::vec2 ScrollView::Constrain(glm::vec2 position) const
-{
-    return glm::clamp(position, glm::vec2(0.0f), MaxScroll());
-}
+glm::vec2 ScrollView::Constrain(glm::vec2 position) const { return glm::clamp(position, glm::vec2(0.0f), MaxScroll()); }
 
 void ScrollView::SetScrollPosition(glm::vec2 position) { scroll = Constrain(position); }
 
 void ScrollView::SetDecelerationRate(float rate) { decelerationRate = std::clamp(rate, 0.0f, 1.0f); }
 
-void ScrollView::MoveBy(glm::vec2 screenDelta)
-{
+void ScrollView::MoveBy(glm::vec2 screenDelta) {
     const glm::vec2 mask{horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f};
     const glm::vec2 wanted = scroll - mask * screenDelta / ScaleNow();
     scroll = Constrain(wanted);
@@ -69,32 +61,27 @@ void ScrollView::MoveBy(glm::vec2 screenDelta)
     }
 }
 
-void ScrollView::HandleBeginDrag(const PointerEvent&)
-{
+void ScrollView::HandleBeginDrag(const PointerEvent&) {
     dragging = true;
     velocity = dragVelocity = {0.0f, 0.0f};
 }
 
-void ScrollView::HandleDrag(const PointerEvent& e)
-{
+void ScrollView::HandleDrag(const PointerEvent& e) {
     MoveBy(e.delta);
     dragVelocity = e.delta / FrameTime();
 }
 
-void ScrollView::HandleEndDrag(const PointerEvent&)
-{
+void ScrollView::HandleEndDrag(const PointerEvent&) {
     dragging = false;
     velocity = dragVelocity;
 }
 
-void ScrollView::HandlePointerCancel()
-{
+void ScrollView::HandlePointerCancel() {
     dragging = false;
     velocity = {0.0f, 0.0f};
 }
 
-void ScrollView::BeforeChildrenLayout()
-{
+void ScrollView::BeforeChildrenLayout() {
     Widget* content = Content();
     if (!content) {
         return;
@@ -111,8 +98,7 @@ void ScrollView::BeforeChildrenLayout()
     content->SetRect(-scroll, size, {0.0f, 0.0f});
 }
 
-void ScrollView::Update()
-{
+void ScrollView::Update() {
     if (dragging || velocity == glm::vec2(0.0f)) {
         return;
     }

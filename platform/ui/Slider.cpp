@@ -10,21 +10,18 @@ namespace engine::ui {
 
 Slider::Slider() { SetRaycastTarget(true); }
 
-void Slider::SetRange(float minV, float maxV)
-{
+void Slider::SetRange(float minV, float maxV) {
     minValue = std::min(minV, maxV);
     maxValue = std::max(minV, maxV);
     value = Constrain(value);
 }
 
-float Slider::NormalizedValue() const
-{
+float Slider::NormalizedValue() const {
     const float span = maxValue - minValue;
     return span > 0.0f ? (value - minValue) / span : 0.0f;
 }
 
-float Slider::Constrain(float v) const
-{
+float Slider::Constrain(float v) const {
     if (std::isnan(v)) {
         v = minValue;
     }
@@ -32,8 +29,7 @@ float Slider::Constrain(float v) const
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValue(float v)
-{
+void Slider::SetValue(float v) {
     const float next = Constrain(v);
     if (next == value) {
         return;
@@ -44,8 +40,7 @@ void Slider::SetValue(float v)
 
 void Slider::SetValueWithoutNotify(float v) { value = Constrain(v); }
 
-void Slider::SetFromPointer(float x)
-{
+void Slider::SetFromPointer(float x) {
     const Rect& r = ScreenRect();
     const float t = r.Width() > 0.0f ? std::clamp((x - r.min.x) / r.Width(), 0.0f, 1.0f) : 0.0f;
     SetValue(minValue + t * (maxValue - minValue));
@@ -55,8 +50,7 @@ void Slider::HandlePointerDown(const PointerEvent& e) { SetFromPointer(e.positio
 
 void Slider::HandleDrag(const PointerEvent& e) { SetFromPointer(e.position.x); }
 
-void Slider::Draw(DrawContext& ctx) const
-{
+void Slider::Draw(DrawContext& ctx) const {
     const Rect& r = ScreenRect();
     const float trackHeight = std::max(r.Height() * 0.25f, 2.0f);
     const float midY = r.Center().y;

@@ -8,14 +8,12 @@
 
 namespace engine::ui {
 
-SpriteRegistry& SpriteRegistry::Instance()
-{
+SpriteRegistry& SpriteRegistry::Instance() {
     static SpriteRegistry instance;
     return instance;
 }
 
-bool SpriteRegistry::Load(const std::string& name, const std::filesystem::path& file)
-{
+bool SpriteRegistry::Load(const std::string& name, const std::filesystem::path& file) {
     int w = 0;
     int h = 0;
     int channels = 0;
@@ -30,8 +28,7 @@ bool SpriteRegistry::Load(const std::string& name, const std::filesystem::path& 
     return true;
 }
 
-int SpriteRegistry::LoadFolder(const std::filesystem::path& folder)
-{
+int SpriteRegistry::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         log::Warn("Sprite folder {} not found", folder.string());
@@ -53,8 +50,7 @@ int SpriteRegistry::LoadFolder(const std::filesystem::path& folder)
     return loaded;
 }
 
-void SpriteRegistry::Add(const std::string& name, glm::ivec2 size, std::vector<unsigned char> rgba)
-{
+void SpriteRegistry::Add(const std::string& name, glm::ivec2 size, std::vector<unsigned char> rgba) {
     Sprite& sprite = sprites[name];
     sprite.size = size;
     sprite.pixels = std::move(rgba);
@@ -64,8 +60,7 @@ void SpriteRegistry::Add(const std::string& name, glm::ivec2 size, std::vector<u
 
 bool SpriteRegistry::Has(std::string_view name) const { return sprites.find(name) != sprites.end(); }
 
-const Sprite* SpriteRegistry::Find(std::string_view name)
-{
+const Sprite* SpriteRegistry::Find(std::string_view name) {
     const auto it = sprites.find(name);
     if (it != sprites.end()) {
         return &it->second;
@@ -76,8 +71,7 @@ const Sprite* SpriteRegistry::Find(std::string_view name)
     return nullptr;
 }
 
-unsigned SpriteRegistry::Texture(std::string_view name)
-{
+unsigned SpriteRegistry::Texture(std::string_view name) {
     const auto it = sprites.find(name);
     if (it == sprites.end()) {
         Find(name);
@@ -94,8 +88,7 @@ unsigned SpriteRegistry::Texture(std::string_view name)
     return sprite.texture;
 }
 
-void SpriteRegistry::Clear()
-{
+void SpriteRegistry::Clear() {
     sprites.clear();
     reportedMissing.clear();
 }

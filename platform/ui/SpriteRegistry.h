@@ -20,9 +20,9 @@
 namespace engine::ui {
 
 struct Sprite {
-    glm::ivec2 size{0};                  ///< Pixels.
-    std::vector<unsigned char> pixels;   ///< RGBA8 rows top to bottom; emptied after upload.
-    unsigned texture = 0;                ///< GL texture name, 0 until uploaded.
+    glm::ivec2 size{0};                 ///< Pixels.
+    std::vector<unsigned char> pixels;  ///< RGBA8 rows top to bottom; emptied after upload.
+    unsigned texture = 0;               ///< GL texture name, 0 until uploaded.
 };
 
 class SpriteRegistry {

@@ -11,8 +11,7 @@ namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 /// Index just past the first `limit` code points of `s` (s.size() when shorter).
-std::size_t CutAfterCodePoints(std::string_view s, int limit)
-{
+std::size_t CutAfterCodePoints(std::string_view s, int limit) {
     int count = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (!IsContinuation(static_cast<unsigned char>(s[i])) && count++ == limit) {
@@ -26,8 +25,7 @@ std::size_t CutAfterCodePoints(std::string_view s, int limit)
 
 TextInput::TextInput() : fontSize(style::kFontSize) { SetRaycastTarget(true); }
 
-std::string TextInput::Clean(std::string_view value) const
-{
+std::string TextInput::Clean(std::string_view value) const {
     std::string out;
     out.reserve(value.size());
     for (const char ch : value) {
@@ -42,8 +40,7 @@ std::string TextInput::Clean(std::string_view value) const
     return out;
 }
 
-void TextInput::Change(std::string value)
-{
+void TextInput::Change(std::string value) {
     if (value == text) {
         return;
     }
@@ -61,8 +58,7 @@ void TextInput::HandleClick(const PointerEvent&) { UiSystem::Instance().SetFocus
 
 void TextInput::HandleText(std::string_view utf8) { Change(Clean(text + std::string(utf8))); }
 
-void TextInput::HandleKey(Key key)
-{
+void TextInput::HandleKey(Key key) {
     if (key == Key::Backspace && !text.empty()) {
         std::size_t end = text.size() - 1;
         while (end > 0 && IsContinuation(static_cast<unsigned char>(text[end]))) {
@@ -78,8 +74,7 @@ void TextInput::HandleKey(Key key)
 
 void TextInput::HandleFocusLost() { OnEndEdit.Invoke(text); }
 
-void TextInput::Draw(DrawContext& ctx) const
-{
+void TextInput::Draw(DrawContext& ctx) const {
     const Rect& r = ScreenRect();
     ctx.FillRect(r, style::kFieldBackground, style::kCornerRadius * 0.5f);
     const bool focusedNow = IsFocused();

@@ -7,8 +7,7 @@ namespace engine::ui {
 
 Toggle::Toggle() { SetRaycastTarget(true); }
 
-void Toggle::SetIsOn(bool value)
-{
+void Toggle::SetIsOn(bool value) {
     if (value == isOn) {
         return;
     }
@@ -18,8 +17,7 @@ void Toggle::SetIsOn(bool value)
 
 void Toggle::HandleClick(const PointerEvent&) { SetIsOn(!isOn); }
 
-void Toggle::Draw(DrawContext& ctx) const
-{
+void Toggle::Draw(DrawContext& ctx) const {
     // A pill-shaped switch as tall as the widget, twice as wide; the caption child sits right of it.
     const Rect& r = ScreenRect();
     const float h = r.Height();

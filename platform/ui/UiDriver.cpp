@@ -13,8 +13,7 @@ UiDriver::UiDriver(UiSystem& system) : system(system) {}
 
 UiDriver::UiDriver() : UiDriver(UiSystem::Instance()) {}
 
-Widget* UiDriver::Find(std::string_view path) const
-{
+Widget* UiDriver::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view root = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -30,14 +29,12 @@ Widget* UiDriver::Find(std::string_view path) const
     return nullptr;
 }
 
-bool UiDriver::IsVisible(std::string_view path) const
-{
+bool UiDriver::IsVisible(std::string_view path) const {
     const Widget* w = Find(path);
     return w && w->IsVisible();
 }
 
-Widget* UiDriver::Reachable(std::string_view path) const
-{
+Widget* UiDriver::Reachable(std::string_view path) const {
     Widget* w = Find(path);
     if (!w) {
         log::Warn("UI: no widget at \"{}\"", path);
@@ -50,8 +47,7 @@ Widget* UiDriver::Reachable(std::string_view path) const
     return w;
 }
 
-Widget* UiDriver::TopmostAt(std::string_view path) const
-{
+Widget* UiDriver::TopmostAt(std::string_view path) const {
     Widget* w = Find(path);
     if (!w) {
         return nullptr;
@@ -60,8 +56,7 @@ Widget* UiDriver::TopmostAt(std::string_view path) const
     return system.HitTest(w->ScreenRect().Center());
 }
 
-bool UiDriver::PressAt(std::string_view path, glm::vec2& centre)
-{
+bool UiDriver::PressAt(std::string_view path, glm::vec2& centre) {
     Widget* w = Reachable(path);
     if (!w) {
         return false;
@@ -81,8 +76,7 @@ bool UiDriver::PressAt(std::string_view path, glm::vec2& centre)
     return onIt && w->AcceptsInput();
 }
 
-bool UiDriver::Click(std::string_view path)
-{
+bool UiDriver::Click(std::string_view path) {
     glm::vec2 centre;
     const bool reached = PressAt(path, centre);
     if (system.IsPointerDown(kPointerId)) {
@@ -91,24 +85,21 @@ bool UiDriver::Click(std::string_view path)
     return reached;
 }
 
-bool UiDriver::Press(std::string_view path)
-{
+bool UiDriver::Press(std::string_view path) {
     Release();
     const bool reached = PressAt(path, heldAt);
     holding = system.IsPointerDown(kPointerId);
     return reached;
 }
 
-void UiDriver::Release()
-{
+void UiDriver::Release() {
     if (holding) {
         system.PointerUp(kPointerId, heldAt);
         holding = false;
     }
 }
 
-bool UiDriver::Drag(std::string_view path, glm::vec2 delta, int steps)
-{
+bool UiDriver::Drag(std::string_view path, glm::vec2 delta, int steps) {
     glm::vec2 at;
     const bool reached = PressAt(path, at);
     if (!system.IsPointerDown(kPointerId)) {
@@ -123,8 +114,7 @@ bool UiDriver::Drag(std::string_view path, glm::vec2 delta, int steps)
     return reached;
 }
 
-bool UiDriver::Type(std::string_view path, std::string_view text)
-{
+bool UiDriver::Type(std::string_view path, std::string_view text) {
     if (!Click(path)) {
         return false;
     }
@@ -137,8 +127,7 @@ bool UiDriver::Type(std::string_view path, std::string_view text)
     return true;
 }
 
-std::string UiDriver::Text(std::string_view path) const
-{
+std::string UiDriver::Text(std::string_view path) const {
     const Widget* w = Find(path);
     if (const auto* label = dynamic_cast<const Label*>(w)) {
         return label->Text();

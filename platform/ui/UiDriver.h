@@ -27,7 +27,9 @@ public:
     /// The widget at `path` (hidden ones too), or nullptr.
     Widget* Find(std::string_view path) const;
     template <typename T>
-    T* Find(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
+    T* Find(std::string_view path) const {
+        return dynamic_cast<T*>(Find(path));
+    }
     /// True when the widget exists and is drawn.
     bool IsVisible(std::string_view path) const;
 

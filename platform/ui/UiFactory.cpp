@@ -12,16 +12,14 @@ namespace engine::ui {
 
 namespace detail {
 
-engine::GameObject& CreateChildObject(Widget& parent, std::string name)
-{
+engine::GameObject& CreateChildObject(Widget& parent, std::string name) {
     engine::GameObject& owner = parent.GetGameObject();
     return Deref(owner.GetScene()->CreateObject(std::move(name), &owner));
 }
 
 }  // namespace detail
 
-Canvas& CreateCanvas(engine::Scene& scene, std::string name, int sortOrder)
-{
+Canvas& CreateCanvas(engine::Scene& scene, std::string name, int sortOrder) {
     engine::GameObject& object = detail::Deref(scene.CreateObject(std::move(name), nullptr));
     Canvas& canvas = detail::Deref(object.AddComponent<Canvas>());
     canvas.SetSortOrder(sortOrder);
@@ -30,8 +28,7 @@ Canvas& CreateCanvas(engine::Scene& scene, std::string name, int sortOrder)
 
 Panel& CreatePanel(Widget& parent, std::string name) { return Create<Panel>(parent, std::move(name)); }
 
-Label& CreateLabel(Widget& parent, std::string name, std::string text, float fontSize)
-{
+Label& CreateLabel(Widget& parent, std::string name, std::string text, float fontSize) {
     Label& label = Create<Label>(parent, std::move(name));
     label.SetText(std::move(text));
     label.SetFontSize(fontSize);
@@ -39,16 +36,14 @@ Label& CreateLabel(Widget& parent, std::string name, std::string text, float fon
     return label;
 }
 
-Button& CreateButton(Widget& parent, std::string name, std::string caption)
-{
+Button& CreateButton(Widget& parent, std::string name, std::string caption) {
     Button& button = Create<Button>(parent, std::move(name));
     button.SetRect({0.0f, 0.0f}, {260.0f, style::kTouchTarget});
     CreateLabel(button, "Text", std::move(caption));
     return button;
 }
 
-Toggle& CreateToggle(Widget& parent, std::string name, std::string caption)
-{
+Toggle& CreateToggle(Widget& parent, std::string name, std::string caption) {
     Toggle& toggle = Create<Toggle>(parent, std::move(name));
     toggle.SetRect({0.0f, 0.0f}, {320.0f, 48.0f});
     Label& label = CreateLabel(toggle, "Text", std::move(caption));
@@ -57,8 +52,7 @@ Toggle& CreateToggle(Widget& parent, std::string name, std::string caption)
     return toggle;
 }
 
-TextInput& CreateTextInput(Widget& parent, std::string name, std::string placeholder)
-{
+TextInput& CreateTextInput(Widget& parent, std::string name, std::string placeholder) {
     TextInput& input = Create<TextInput>(parent, std::move(name));
     input.SetRect({0.0f, 0.0f}, {420.0f, style::kTouchTarget});
     input.SetPlaceholder(std::move(placeholder));

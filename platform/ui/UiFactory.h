@@ -23,9 +23,13 @@ namespace detail {
 /// Creates the object a new widget sits on, as the last child of `parent`'s object.
 engine::GameObject& CreateChildObject(Widget& parent, std::string name);
 template <typename T>
-T& Deref(T* p) { return *p; }
+T& Deref(T* p) {
+    return *p;
+}
 template <typename T>
-T& Deref(T& r) { return r; }
+T& Deref(T& r) {
+    return r;
+}
 }  // namespace detail
 
 /// A new root canvas object named `name` in `scene`.
@@ -33,8 +37,7 @@ Canvas& CreateCanvas(engine::Scene& scene, std::string name, int sortOrder = 0);
 
 /// A new child object of `parent` carrying a widget of type T.
 template <typename T>
-T& Create(Widget& parent, std::string name)
-{
+T& Create(Widget& parent, std::string name) {
     static_assert(std::is_base_of_v<Widget, T>);
     engine::GameObject& object = detail::CreateChildObject(parent, std::move(name));
     return detail::Deref(object.template AddComponent<T>());

@@ -10,8 +10,7 @@ namespace engine::ui {
 
 namespace {
 
-void DrawTree(const Widget& widget, DrawContext& ctx)
-{
+void DrawTree(const Widget& widget, DrawContext& ctx) {
     if (!widget.IsVisible()) {
         return;
     }
@@ -37,8 +36,7 @@ void DrawTree(const Widget& widget, DrawContext& ctx)
 
 }  // namespace
 
-void DrawUi(UiSystem& system, ImDrawList* list, std::span<ImFont* const> fonts)
-{
+void DrawUi(UiSystem& system, ImDrawList* list, std::span<ImFont* const> fonts) {
     system.Layout();
     for (const Canvas* canvas : system.Canvases()) {
         DrawContext ctx(list, fonts, canvas->Scale());

@@ -13,8 +13,7 @@ namespace {
 
 /// Topmost raycast target under `p` in `widget`'s subtree: later children first, then the
 /// widget itself. Subtrees under a group that does not block pointers are passed through.
-Widget* HitIn(Widget& widget, glm::vec2 p)
-{
+Widget* HitIn(Widget& widget, glm::vec2 p) {
     if (!widget.IsVisible()) {
         return nullptr;
     }
@@ -36,8 +35,7 @@ Widget* HitIn(Widget& widget, glm::vec2 p)
 }
 
 /// The widget a press on `hit` goes to: the nearest of it and its ancestors that takes presses.
-Widget* PressHandlerFrom(Widget* hit)
-{
+Widget* PressHandlerFrom(Widget* hit) {
     for (Widget* w = hit; w; w = w->ParentWidget()) {
         if (w->HandlesPress()) {
             return w;
@@ -46,8 +44,7 @@ Widget* PressHandlerFrom(Widget* hit)
     return nullptr;
 }
 
-Widget* DragHandlerFrom(Widget* w)
-{
+Widget* DragHandlerFrom(Widget* w) {
     for (; w; w = w->ParentWidget()) {
         if (w->HandlesDrag() && w->AcceptsInput()) {
             return w;
@@ -58,21 +55,18 @@ Widget* DragHandlerFrom(Widget* w)
 
 }  // namespace
 
-UiSystem& UiSystem::Instance()
-{
+UiSystem& UiSystem::Instance() {
     static UiSystem instance;
     return instance;
 }
 
-void UiSystem::SetScreenSize(glm::vec2 size)
-{
+void UiSystem::SetScreenSize(glm::vec2 size) {
     if (size.x > 0.0f && size.y > 0.0f) {
         screenSize = size;
     }
 }
 
-void UiSystem::Register(Canvas& canvas)
-{
+void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases.begin(), canvases.end(), &canvas) != canvases.end()) {
         return;
     }
@@ -80,24 +74,21 @@ void UiSystem::Register(Canvas& canvas)
     SortCanvases();
 }
 
-void UiSystem::SortCanvases()
-{
+void UiSystem::SortCanvases() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 }
 
 void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases, &canvas); }
 
-void UiSystem::Layout()
-{
+void UiSystem::Layout() {
     SortCanvases();  // sort orders may have changed since registration
     for (Canvas* canvas : canvases) {
         canvas->LayoutTree(screenSize);
     }
 }
 
-Widget* UiSystem::HitTest(glm::vec2 position)
-{
+Widget* UiSystem::HitTest(glm::vec2 position) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Widget* hit = HitIn(**it, position)) {
             return hit;
@@ -106,13 +97,11 @@ Widget* UiSystem::HitTest(glm::vec2 position)
     return nullptr;
 }
 
-PointerEvent UiSystem::MakeEvent(glm::vec2 position, glm::vec2 delta) const
-{
+PointerEvent UiSystem::MakeEvent(glm::vec2 position, glm::vec2 delta) const {
     return PointerEvent{position, delta, screenSize};
 }
 
-void UiSystem::PointerDown(int pointerId, glm::vec2 position)
-{
+void UiSystem::PointerDown(int pointerId, glm::vec2 position) {
     if (IsPointerDown(pointerId)) {
         PointerUp(pointerId, position);
     }
@@ -131,8 +120,7 @@ void UiSystem::PointerDown(int pointerId, glm::vec2 position)
     }
 }
 
-void UiSystem::MaybeStartDrag(Pointer& p, glm::vec2 position)
-{
+void UiSystem::MaybeStartDrag(Pointer& p, glm::vec2 position) {
     if (p.dragging || !p.dragTarget) {
         return;
     }
@@ -149,8 +137,7 @@ void UiSystem::MaybeStartDrag(Pointer& p, glm::vec2 position)
     p.dragTarget->HandleBeginDrag(MakeEvent(position, position - p.start));
 }
 
-void UiSystem::PointerMove(int pointerId, glm::vec2 position)
-{
+void UiSystem::PointerMove(int pointerId, glm::vec2 position) {
     auto it = pointers.find(pointerId);
     if (it == pointers.end()) {
         return;
@@ -169,8 +156,7 @@ void UiSystem::PointerMove(int pointerId, glm::vec2 position)
     }
 }
 
-void UiSystem::Release(const Pointer& p, glm::vec2 position)
-{
+void UiSystem::Release(const Pointer& p, glm::vec2 position) {
     const PointerEvent e = MakeEvent(position, position - p.last);
     if (p.dragging && p.dragTarget) {
         p.dragTarget->HandleEndDrag(e);
@@ -187,8 +173,7 @@ void UiSystem::Release(const Pointer& p, glm::vec2 position)
     }
 }
 
-void UiSystem::PointerUp(int pointerId, glm::vec2 position)
-{
+void UiSystem::PointerUp(int pointerId, glm::vec2 position) {
     auto it = pointers.find(pointerId);
     if (it == pointers.end()) {
         return;
@@ -199,8 +184,7 @@ void UiSystem::PointerUp(int pointerId, glm::vec2 position)
     Release(p, position);
 }
 
-void UiSystem::CancelPointers()
-{
+void UiSystem::CancelPointers() {
     auto all = std::move(pointers);
     pointers.clear();
     for (auto& [id, p] : all) {
@@ -213,22 +197,19 @@ void UiSystem::CancelPointers()
     }
 }
 
-void UiSystem::Text(std::string_view utf8)
-{
+void UiSystem::Text(std::string_view utf8) {
     if (focused) {
         focused->HandleText(utf8);
     }
 }
 
-void UiSystem::KeyPress(Key key)
-{
+void UiSystem::KeyPress(Key key) {
     if (focused) {
         focused->HandleKey(key);
     }
 }
 
-void UiSystem::SetFocus(Widget* widget)
-{
+void UiSystem::SetFocus(Widget* widget) {
     if (widget == focused) {
         return;
     }
@@ -239,8 +220,7 @@ void UiSystem::SetFocus(Widget* widget)
     }
 }
 
-void UiSystem::Forget(Widget& widget)
-{
+void UiSystem::Forget(Widget& widget) {
     for (auto& [id, p] : pointers) {
         if (p.pressed == &widget) {
             p.pressed = nullptr;

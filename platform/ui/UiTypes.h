@@ -47,8 +47,8 @@ enum class Key { Backspace, Enter, Escape };
 
 /// One pointer (touch or mouse) event as a widget receives it.
 struct PointerEvent {
-    glm::vec2 position{0.0f};  ///< Where the pointer is now, screen px.
-    glm::vec2 delta{0.0f};     ///< Movement since the previous event of this pointer, screen px.
+    glm::vec2 position{0.0f};    ///< Where the pointer is now, screen px.
+    glm::vec2 delta{0.0f};       ///< Movement since the previous event of this pointer, screen px.
     glm::vec2 screenSize{0.0f};  ///< Size of the screen the event happened on, px.
 };
 

@@ -10,20 +10,13 @@
 
 namespace engine::ui {
 
-Rect Rect::Intersect(const Rect& other) const
-{
-    return Rect{glm::max(min, other.min), glm::min(max, other.max)};
-}
+Rect Rect::Intersect(const Rect& other) const { return Rect{glm::max(min, other.min), glm::min(max, other.max)}; }
 
 namespace {
 
-Widget* WidgetOf(engine::Transform* t)
-{
-    return t ? t->GetGameObject().GetComponent<Widget>() : nullptr;
-}
+Widget* WidgetOf(engine::Transform* t) { return t ? t->GetGameObject().GetComponent<Widget>() : nullptr; }
 
-Widget* ChildNamed(const Widget& parent, std::string_view name)
-{
+Widget* ChildNamed(const Widget& parent, std::string_view name) {
     for (engine::Transform* child : parent.GetTransform().Children()) {
         if (child->GetGameObject().Name() == name) {
             return child->GetGameObject().GetComponent<Widget>();
@@ -44,8 +37,7 @@ bool Widget::IsVisible() const { return Enabled() && GetGameObject().ActiveInHie
 
 Widget* Widget::ParentWidget() const { return WidgetOf(GetTransform().Parent()); }
 
-std::vector<Widget*> Widget::ChildWidgets() const
-{
+std::vector<Widget*> Widget::ChildWidgets() const {
     std::vector<Widget*> result;
     for (engine::Transform* child : GetTransform().Children()) {
         if (Widget* w = WidgetOf(child)) {
@@ -55,8 +47,7 @@ std::vector<Widget*> Widget::ChildWidgets() const
     return result;
 }
 
-Widget* Widget::Find(std::string_view path) const
-{
+Widget* Widget::Find(std::string_view path) const {
     const Widget* current = this;
     while (current && !path.empty()) {
         const auto slash = path.find('/');
@@ -67,14 +58,12 @@ Widget* Widget::Find(std::string_view path) const
     return const_cast<Widget*>(current);
 }
 
-std::string Widget::Path() const
-{
+std::string Widget::Path() const {
     const Widget* parent = ParentWidget();
     return parent ? parent->Path() + "/" + Name() : Name();
 }
 
-Canvas* Widget::GetCanvas() const
-{
+Canvas* Widget::GetCanvas() const {
     const Widget* w = this;
     while (const Widget* parent = w->ParentWidget()) {
         w = parent;
@@ -82,35 +71,30 @@ Canvas* Widget::GetCanvas() const
     return dynamic_cast<Canvas*>(const_cast<Widget*>(w));
 }
 
-void Widget::SetAnchors(glm::vec2 min, glm::vec2 max)
-{
+void Widget::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;
 }
 
-void Widget::SetOffsets(glm::vec2 min, glm::vec2 max)
-{
+void Widget::SetOffsets(glm::vec2 min, glm::vec2 max) {
     offsetMin = min;
     offsetMax = max;
 }
 
-void Widget::SetRect(glm::vec2 position, glm::vec2 size, glm::vec2 anchor)
-{
+void Widget::SetRect(glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
     anchorMin = anchorMax = anchor;
     offsetMin = position - anchor * size;
     offsetMax = offsetMin + size;
 }
 
-void Widget::Stretch(float margin)
-{
+void Widget::Stretch(float margin) {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
     offsetMin = {margin, margin};
     offsetMax = {-margin, -margin};
 }
 
-void Widget::SetSize(glm::vec2 size)
-{
+void Widget::SetSize(glm::vec2 size) {
     const glm::vec2 pivot = anchorMin;
     const glm::vec2 old = offsetMax - offsetMin;
     const glm::vec2 position = offsetMin + pivot * old;
@@ -118,8 +102,7 @@ void Widget::SetSize(glm::vec2 size)
     offsetMax = offsetMin + size;
 }
 
-glm::vec2 Widget::Size() const
-{
+glm::vec2 Widget::Size() const {
     // Along an axis whose anchors coincide the offsets alone give the size, and they
     // already hold a SetSize made since the last pass; a stretched axis needs the parent.
     glm::vec2 size = glm::max(offsetMax - offsetMin, glm::vec2(0.0f));
@@ -135,8 +118,7 @@ glm::vec2 Widget::Size() const
     return size;
 }
 
-bool Widget::IsWithin(const Widget& ancestor) const
-{
+bool Widget::IsWithin(const Widget& ancestor) const {
     for (const Widget* w = this; w; w = w->ParentWidget()) {
         if (w == &ancestor) {
             return true;
@@ -145,8 +127,7 @@ bool Widget::IsWithin(const Widget& ancestor) const
     return false;
 }
 
-bool Widget::AcceptsInput() const
-{
+bool Widget::AcceptsInput() const {
     if (!IsVisible() || !Interactable()) {
         return false;
     }
@@ -159,8 +140,7 @@ bool Widget::AcceptsInput() const
     return true;
 }
 
-void Widget::ComputeRect(const Rect& parent, float scale)
-{
+void Widget::ComputeRect(const Rect& parent, float scale) {
     const glm::vec2 size = parent.Size();
     screenRect.min = parent.min + anchorMin * size + offsetMin * scale;
     screenRect.max = parent.min + anchorMax * size + offsetMax * scale;

@@ -52,7 +52,9 @@ public:
     Widget* Find(std::string_view path) const;
     /// Find with a type check: nullptr when missing or of another type.
     template <typename T>
-    T* Find(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
+    T* Find(std::string_view path) const {
+        return dynamic_cast<T*>(Find(path));
+    }
     /// Names from the root canvas down to this widget, joined by '/'.
     std::string Path() const;
     /// The canvas at the root of this widget's tree, or nullptr when not under one.

@@ -19,16 +19,16 @@ class VehicleController;
 class VehicleAudio : public Component {
 public:
     // Designer settings (defaults of a new component).
-    float idleRpm = 800.0f;                 ///< rpm
-    float maxRpm = 7000.0f;                 ///< top of the rpm scale, rpm
-    float gearUpRpm = 6000.0f;              ///< engine rpm at which the next gear engages
-    float gearDownRpm = 3500.0f;            ///< engine rpm just after an up-shift
+    float idleRpm = 800.0f;       ///< rpm
+    float maxRpm = 7000.0f;       ///< top of the rpm scale, rpm
+    float gearUpRpm = 6000.0f;    ///< engine rpm at which the next gear engages
+    float gearDownRpm = 3500.0f;  ///< engine rpm just after an up-shift
     int numberOfGears = 5;
-    float wheelsToEngineRatio = 12.0f;      ///< engine rpm per wheel rpm
+    float wheelsToEngineRatio = 12.0f;        ///< engine rpm per wheel rpm
     float wheelRpmChangeRateLimit = 5000.0f;  ///< wheel rpm per second
-    float gearUpRate = 5.0f;                ///< rpm smoothing after an up-shift, 1/s
-    float gearDownRate = 8.0f;              ///< rpm smoothing after a down-shift, 1/s
-    float throttleRpmBoost = 600.0f;        ///< rpm added at full throttle
+    float gearUpRate = 5.0f;                  ///< rpm smoothing after an up-shift, 1/s
+    float gearDownRate = 8.0f;                ///< rpm smoothing after a down-shift, 1/s
+    float throttleRpmBoost = 600.0f;          ///< rpm added at full throttle
 
     float MaxRpm() const { return maxRpm; }
     float CurRpm() const { return engineRpm_ + throttleRpm_; }

@@ -15,11 +15,11 @@ public:
     Mode mode = Mode::SmoothFollow;
     /// The followed object (a car root or a look point); nothing happens without one.
     Handle<GameObject> target;
-    float distance = 6.0f;          ///< metres behind the target
-    float height = 2.0f;            ///< metres above the target
-    float viewHeightRatio = 0.5f;   ///< share of `height` at which the camera aims above the target
-    float heightDamping = 3.0f;     ///< smoothing rate of the height, 1/s
-    float rotationDamping = 3.0f;   ///< smoothing rate of the heading, 1/s
+    float distance = 6.0f;         ///< metres behind the target
+    float height = 2.0f;           ///< metres above the target
+    float viewHeightRatio = 0.5f;  ///< share of `height` at which the camera aims above the target
+    float heightDamping = 3.0f;    ///< smoothing rate of the height, 1/s
+    float rotationDamping = 3.0f;  ///< smoothing rate of the heading, 1/s
 
     void SetTarget(GameObject* object) { target = object; }
     /// Jumps to the target's pose at once (after a reset or a camera switch).

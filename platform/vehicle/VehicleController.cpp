@@ -74,9 +74,8 @@ float VehicleController::CurRpm() const { return Audio() ? Audio()->CurRpm() : 0
 int VehicleController::CurGear() const { return Audio() ? Audio()->CurGear() : 0; }
 
 bool VehicleController::AllWheelsAirborne() const {
-    return std::none_of(wheels_.begin(), wheels_.end(), [](const VehicleWheel& w) {
-        return w.collider && w.collider->IsGrounded();
-    });
+    return std::none_of(wheels_.begin(), wheels_.end(),
+                        [](const VehicleWheel& w) { return w.collider && w.collider->IsGrounded(); });
 }
 
 DriveType VehicleController::CarDriveType() const {
@@ -201,7 +200,8 @@ void VehicleController::PlaceVisuals() {
         GameObject* visual = w.visual.Get();
         if (!c || !visual) continue;
         const WheelSim& sim = c->Sim();
-        float travel = sim.setup.suspensionDistance - std::clamp(sim.state.compression, 0.0f, sim.setup.suspensionDistance);
+        float travel =
+            sim.setup.suspensionDistance - std::clamp(sim.state.compression, 0.0f, sim.setup.suspensionDistance);
         glm::quat steer = glm::angleAxis(glm::radians(sim.state.steerAngle), glm::vec3(0, 1, 0));
         glm::quat spin = glm::angleAxis(sim.state.rotation, glm::vec3(1, 0, 0));
         visual->GetTransform().SetPositionAndRotation(c->GetTransform().Position() - up * travel,

@@ -153,7 +153,8 @@ float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& 
     float vf = v.dot(fr.forward);
     if (vf < 3.0f || t.steeringAssistRatio <= 0.0f) return angle;
     float travel = std::atan2(v.dot(fr.right), vf) / kDegToRad;
-    float assisted = std::clamp(angle, travel - VehicleDynamics::kPeakSlipAngle, travel + VehicleDynamics::kPeakSlipAngle);
+    float assisted =
+        std::clamp(angle, travel - VehicleDynamics::kPeakSlipAngle, travel + VehicleDynamics::kPeakSlipAngle);
     return angle + (assisted - angle) * t.steeringAssistRatio;
 }
 
@@ -178,7 +179,8 @@ void SpinInAir(const VehicleTuning& t, const VehicleInputs& in, const Shares& sh
 
 void PushGround(const WheelState& st, const btVector3& impulse, const btVector3& point) {
     auto* ground = st.ground ? const_cast<btRigidBody*>(btRigidBody::upcast(st.ground)) : nullptr;
-    if (ground && ground->getInvMass() > 0.0f) ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
+    if (ground && ground->getInvMass() > 0.0f)
+        ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
 }
 
 // One grounded wheel's tyre during a step. Prepared once from the step's starting
@@ -305,12 +307,10 @@ void ApplyAero(btRigidBody& body, const Frame& fr, const VehicleTuning& t, std::
     body.applyImpulse(-fr.up * down * (1.0f - t.aeroBalance), rear / nr - fr.com.getOrigin());
 }
 
-
 }  // namespace
 
-void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning,
-                           const VehicleInputs& in, std::span<WheelSim* const> wheels, float dt,
-                           uint32_t groundMask) {
+void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning, const VehicleInputs& in,
+                           std::span<WheelSim* const> wheels, float dt, uint32_t groundMask) {
     if (!(dt > 0.0f) || wheels.empty() || body.getInvMass() <= 0.0f) return;
     Frame fr;
     fr.com = body.getCenterOfMassTransform();
@@ -345,8 +345,8 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
         for (int i = 0; i < count; ++i) Solve(body, fr, contacts[i], dt);
     for (int i = 0; i < count; ++i) {
         const Contact& c = contacts[i];
-        btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) -
-                      VelocityAt(c.wheel->state.ground, c.point);
+        btVector3 v =
+            body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(c.wheel->state.ground, c.point);
         Spin(tuning, c, v.dot(c.f), dt);
     }
     for (auto* w : wheels) w->state.rotation = std::fmod(w->state.rotation + w->state.angularVelocity * dt, 6.2831853f);

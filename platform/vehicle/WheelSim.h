@@ -21,12 +21,12 @@ struct SuspensionSpring {
 };
 
 struct WheelSetup {
-    glm::vec3 mount{0.0f};         ///< suspension top in body space (relative to the centre of mass), m
-    float radius = 0.35f;          ///< m
-    float mass = 20.0f;            ///< kg, for the wheel's spin inertia
+    glm::vec3 mount{0.0f};            ///< suspension top in body space (relative to the centre of mass), m
+    float radius = 0.35f;             ///< m
+    float mass = 20.0f;               ///< kg, for the wheel's spin inertia
     float suspensionDistance = 0.3f;  ///< suspension travel, m
     SuspensionSpring spring;
-    bool isFront = false;          ///< wheels 0 and 1
+    bool isFront = false;  ///< wheels 0 and 1
     bool steer = false;
     bool drive = false;
     bool brake = true;
@@ -39,9 +39,9 @@ struct WheelSetup {
 
 struct WheelState {
     bool grounded = false;
-    glm::vec3 point{0.0f};         ///< ground contact, world space
+    glm::vec3 point{0.0f};  ///< ground contact, world space
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    glm::vec3 center{0.0f};        ///< wheel centre, world space
+    glm::vec3 center{0.0f};  ///< wheel centre, world space
     const btCollisionObject* ground = nullptr;
     Handle<Collider> groundCollider;  ///< reads null once that collider is gone
     SurfaceKind surface = SurfaceKind::Hard;

@@ -12,15 +12,13 @@ namespace {
 
 server::EnetServer* running = nullptr;
 
-void OnSignal(int)
-{
+void OnSignal(int) {
     if (running) running->Stop();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string error;
     const auto config = server::ParseServerArgs(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!config) {

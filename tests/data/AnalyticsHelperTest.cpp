@@ -120,9 +120,8 @@ TEST_F(AnalyticsHelperTest, ImpressionIsForwardedWithItsSixteenParametersInOrder
 TEST_F(AnalyticsHelperTest, ALaterCopyOfTheFacadeRemovesItselfSoEachImpressionIsLoggedOnce) {
     engine::test::TestWorld world;
     auto* first = world.Scene().CreateObject("Analytics")->AddComponent<AnalyticsHelper>();
-    world.Scenes().RegisterScene("Next", [](engine::Scene& scene) {
-        scene.CreateObject("Analytics")->AddComponent<AnalyticsHelper>();
-    });
+    world.Scenes().RegisterScene(
+        "Next", [](engine::Scene& scene) { scene.CreateObject("Analytics")->AddComponent<AnalyticsHelper>(); });
     world.RunFrames(1);
     EXPECT_EQ(AnalyticsHelper::Instance(), first);
 

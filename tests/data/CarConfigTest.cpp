@@ -57,11 +57,16 @@ TEST(CarConfigTest, SpeedLevelAndGainsCannotComeFromStoredText) {
 TEST(CarConfigTest, EachLevelScalesOnlyItsOwnParameters) {
     using Getter = std::function<float(const CarConfig&)>;
     const std::pair<const char*, Getter> getters[] = {
-        {"MaxSpeedForward", &CarConfig::MaxSpeedForward},     {"MaxSpeedReverse", &CarConfig::MaxSpeedReverse},
-        {"MaxDriveForce", &CarConfig::MaxDriveForce},         {"ForceCurveShape", &CarConfig::ForceCurveShape},
-        {"TireFriction", &CarConfig::TireFriction},           {"AntiRoll", &CarConfig::AntiRoll},
-        {"RollingResistance", &CarConfig::RollingResistance}, {"MaxBrakeForce", &CarConfig::MaxBrakeForce},
-        {"SuspensionDistance", &CarConfig::SuspensionDistance}, {"MaxSteerAngle", &CarConfig::MaxSteerAngle},
+        {"MaxSpeedForward", &CarConfig::MaxSpeedForward},
+        {"MaxSpeedReverse", &CarConfig::MaxSpeedReverse},
+        {"MaxDriveForce", &CarConfig::MaxDriveForce},
+        {"ForceCurveShape", &CarConfig::ForceCurveShape},
+        {"TireFriction", &CarConfig::TireFriction},
+        {"AntiRoll", &CarConfig::AntiRoll},
+        {"RollingResistance", &CarConfig::RollingResistance},
+        {"MaxBrakeForce", &CarConfig::MaxBrakeForce},
+        {"SuspensionDistance", &CarConfig::SuspensionDistance},
+        {"MaxSteerAngle", &CarConfig::MaxSteerAngle},
         {"BrakeForceToMaxSlip", &CarConfig::BrakeForceToMaxSlip},
     };
     struct Case {
@@ -74,7 +79,9 @@ TEST(CarConfigTest, EachLevelScalesOnlyItsOwnParameters) {
         {"speed 3", [](CarConfig& c) { c.SetSpeedUpgradeLevel(3); }, 1.6f, {"MaxSpeedForward", "MaxSpeedReverse"}},
         {"acceleration 1", [](CarConfig& c) { c.accelerationUpgradeLevel = 1; }, 1.2f, {"ForceCurveShape"}},
         {"power 2", [](CarConfig& c) { c.powerUpgradeLevel = 2; }, 1.4f, {"MaxDriveForce"}},
-        {"handling 2", [](CarConfig& c) { c.handlingUpgradeLevel = 2; }, 1.4f,
+        {"handling 2",
+         [](CarConfig& c) { c.handlingUpgradeLevel = 2; },
+         1.4f,
          {"TireFriction", "AntiRoll", "RollingResistance", "MaxBrakeForce"}},
         {"suspension 2", [](CarConfig& c) { c.suspensionUpgradeLevel = 2; }, 0.6f, {"SuspensionDistance"}},
     };

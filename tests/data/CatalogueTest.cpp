@@ -102,7 +102,7 @@ TEST(CarCostsSOTest, CreateFromSourcesReplacesThePricesWithPlaceholders) {
         EXPECT_LE(price, 1999);
         distinct.insert(price);
     }
-    EXPECT_GT(distinct.size(), 100u);  // drawn, not one constant
+    EXPECT_GT(distinct.size(), 100u);   // drawn, not one constant
     EXPECT_TRUE(log.Contains("Car0"));  // the duplicate source is reported, not a crash
 }
 
@@ -139,9 +139,9 @@ TEST(CarIconsSOTest, ApplyCommandsFillTheirIconsFromTheImageNamedAfterTheCar) {
         {"ApplyBoxGatchaIcons", &CarIconsSO::ApplyBoxGatchaIcons, {&CarIconsHolder::boxPrizeIcon}},
     };
     const std::vector<SpriteId CarIconsHolder::*> all = {
-        &CarIconsHolder::shopIcon,    &CarIconsHolder::garageIcon, &CarIconsHolder::auctionIcon,
-        &CarIconsHolder::saleIcon,    &CarIconsHolder::specialOfferIcon, &CarIconsHolder::gatchaIcon,
-        &CarIconsHolder::prizeIcon,   &CarIconsHolder::boxPrizeIcon,
+        &CarIconsHolder::shopIcon,  &CarIconsHolder::garageIcon,       &CarIconsHolder::auctionIcon,
+        &CarIconsHolder::saleIcon,  &CarIconsHolder::specialOfferIcon, &CarIconsHolder::gatchaIcon,
+        &CarIconsHolder::prizeIcon, &CarIconsHolder::boxPrizeIcon,
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
@@ -211,7 +211,8 @@ TEST(NameConfigSOTest, CreateFromCostsListsEveryPricedCarWithAnEmptyName) {
 
 TEST(DailyChoresSOTest, FindGivesTheFirstChoreOfAKind) {
     DailyChoresSO so;
-    so.chores = {Chore(DailyChoresTypes::Drift, 1), Chore(DailyChoresTypes::Login, 2), Chore(DailyChoresTypes::Drift, 3)};
+    so.chores = {Chore(DailyChoresTypes::Drift, 1), Chore(DailyChoresTypes::Login, 2),
+                 Chore(DailyChoresTypes::Drift, 3)};
     ASSERT_NE(so.Find(DailyChoresTypes::Drift), nullptr);
     EXPECT_EQ(so.Find(DailyChoresTypes::Drift)->targetValue, 1);
     EXPECT_EQ(so.Find(DailyChoresTypes::Darts), nullptr);

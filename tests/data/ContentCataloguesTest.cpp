@@ -28,9 +28,9 @@ void WriteFile(const fs::path& file, const std::string& text) {
 TEST(ContentCataloguesTest, BrokenOrMissingFilesAreLoggedAndTheRestStillLoads) {
     engine::test::TempDir dir;
     WriteFile(CataloguePath(dir.Path(), "CarCosts"), R"({"costs":{"_keys":[{"_key":"Alpha","_value":100}]}})");
-    WriteFile(CataloguePath(dir.Path(), "MapsConfig"), R"({"mapConfigs": {"_keys": [)");               // cut short
-    WriteFile(CataloguePath(dir.Path(), "DailyChores"), R"({"chores":[{"choreType":"Drift"}]})");      // wrong type
-    WriteFile(CataloguePath(dir.Path(), "GatchaConfig"), R"([1,2,3])");                               // not a record
+    WriteFile(CataloguePath(dir.Path(), "MapsConfig"), R"({"mapConfigs": {"_keys": [)");           // cut short
+    WriteFile(CataloguePath(dir.Path(), "DailyChores"), R"({"chores":[{"choreType":"Drift"}]})");  // wrong type
+    WriteFile(CataloguePath(dir.Path(), "GatchaConfig"), R"([1,2,3])");                            // not a record
 
     engine::LogCapture log;
     ContentCatalogues catalogues;
@@ -214,7 +214,8 @@ void ExpectCanonical(const fs::path& content, const T& catalogue) {
     std::string want, got;
     for (int line = 1; std::getline(written, want); ++line) {
         if (!std::getline(stored, got) || got != want) {
-            ADD_FAILURE() << T::kFileName << ".json line " << line << ": \"" << got << "\", written back as \"" << want << "\"";
+            ADD_FAILURE() << T::kFileName << ".json line " << line << ": \"" << got << "\", written back as \"" << want
+                          << "\"";
             return;
         }
     }

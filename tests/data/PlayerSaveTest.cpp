@@ -74,10 +74,7 @@ TEST_F(PlayerSaveTest, OlderProfileWithoutNewerKeysLoadsTheirFreshValues) {
 
 TEST_F(PlayerSaveTest, UnreadableStoredProfileIsKeptAsideAndPlayGoesOnFresh) {
     const std::string cases[] = {
-        "{\"softMoney\":12, truncated",
-        "[1,2,3]",
-        R"({"softMoney":"lots"})",
-        R"({"cars":[{"id":5}]})",
+        "{\"softMoney\":12, truncated", "[1,2,3]", R"({"softMoney":"lots"})", R"({"cars":[{"id":5}]})",
         R"({"xp":99999999999})",
     };
     for (const std::string& text : cases) {
@@ -104,8 +101,8 @@ TEST_F(PlayerSaveTest, UnreadableStoredProfileIsKeptAsideAndPlayGoesOnFresh) {
 
 TEST_F(PlayerSaveTest, LevelFollowsTheDoublingThresholds) {
     const std::pair<int, int> cases[] = {
-        {-50, 0}, {0, 0}, {149, 0}, {150, 0}, {299, 0}, {300, 1}, {599, 1}, {600, 2},
-        {1200, 3}, {2399, 3}, {2400, 4}, {2147483647, 23},
+        {-50, 0}, {0, 0},   {149, 0},  {150, 0},  {299, 0},  {300, 1},
+        {599, 1}, {600, 2}, {1200, 3}, {2399, 3}, {2400, 4}, {2147483647, 23},
     };
     PlayerSave save;
     for (auto [xp, level] : cases) {

@@ -33,8 +33,9 @@ TEST(SerializableDictionaryTest, LoadKeepsFirstPairOfAKeyAndSkipsNullKeys) {
     EXPECT_FALSE(dict.ContainsKey(""));
     // the list keeps every pair exactly as stored, so storing again loses nothing
     EXPECT_EQ(dict.Pairs().size(), 4u);
-    EXPECT_EQ(Write(dict),
-              R"({"_keys":[{"_key":"a","_value":1},{"_key":"","_value":7},{"_key":"a","_value":2},{"_key":"b","_value":3}]})");
+    EXPECT_EQ(
+        Write(dict),
+        R"({"_keys":[{"_key":"a","_value":1},{"_key":"","_value":7},{"_key":"a","_value":2},{"_key":"b","_value":3}]})");
 }
 
 TEST(SerializableDictionaryTest, NullValueIsFoundByTheIndexerButNotByTheMap) {
@@ -68,9 +69,8 @@ TEST(SerializableDictionaryTest, MissingKeyAndDuplicateAddAreErrors) {
 TEST(SerializableDictionaryTest, StoringTopsUpTheListFromTheMapOnlyWhenShorter) {
     SerializableDictionary<std::string, MapConfig> viaMap;
     viaMap.Set("Harbor", MapConfig{});
-    EXPECT_EQ(Write(viaMap),
-              R"({"_keys":[{"_key":"Harbor","_value":{"lapsCount":3,"xpReward":50,"moneyReward":500,)"
-              R"("carSwitchMode":0,"mapname":"","unlockTargetId":""}}]})");
+    EXPECT_EQ(Write(viaMap), R"({"_keys":[{"_key":"Harbor","_value":{"lapsCount":3,"xpReward":50,"moneyReward":500,)"
+                             R"("carSwitchMode":0,"mapname":"","unlockTargetId":""}}]})");
 
     SerializableDictionary<std::string, int> viaAdd;
     viaAdd.Add("x", 1);

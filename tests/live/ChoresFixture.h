@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/DailyChoresSO.h"
-#include "live/DailyChoresPopup.h"
 #include "dev/DailyChoresDemo.h"
+#include "live/DailyChoresPopup.h"
 #include "menus/framework/WindowManager.h"
 #include "tests/menus/MenuTestFixture.h"
 

@@ -18,7 +18,8 @@ protected:
         auto* popup = driver.Find("Root/ChoresDemo/DailyChores")->GetGameObject().GetComponent<DailyChoresPopup>();
         popup->GenerateTestChores();  // Login, CollectFlags (5), Drift (100), TotalAirborne (50)
         Today()[1].targetValue = 10;
-        for (DailyChoresTypes type : {DailyChoresTypes::CollectFlags, DailyChoresTypes::Drift, DailyChoresTypes::Darts}) {
+        for (DailyChoresTypes type :
+             {DailyChoresTypes::CollectFlags, DailyChoresTypes::Drift, DailyChoresTypes::Darts}) {
             RaceChoreDisplay display;
             display.type = type;
             auto& panel = engine::ui::CreatePanel(canvas, "Hud" + std::to_string(static_cast<int>(type)));
@@ -31,7 +32,8 @@ protected:
     RaceChoreDisplay& Flags() { return controller.choreDisplays[0]; }
     int StoredValue(std::size_t k) { return StoredProfile()->dailyChoresContainer.chores[k].value; }
 
-    ChoresRaceController& controller = *world.Scene().CreateObject("Chores", nullptr)->AddComponent<ChoresRaceController>();
+    ChoresRaceController& controller =
+        *world.Scene().CreateObject("Chores", nullptr)->AddComponent<ChoresRaceController>();
 };
 
 TEST_F(ChoresRaceControllerTest, LeavingAfterThreeOfTenFlagsStoresThree) {

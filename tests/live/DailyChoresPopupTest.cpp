@@ -178,7 +178,8 @@ TEST_F(DailyChoresPopupTest, ShortCatalogueFillsWhatItCanAndHidesTheOtherRows) {
 
 TEST_F(DailyChoresPopupTest, CatalogueOfTooFewKindsFillsWhatItCan) {
     catalogue.chores = {Chore(DailyChoresTypes::Login, "Start", 1), Chore(DailyChoresTypes::Drift, "Drift [count]", 10),
-                        Chore(DailyChoresTypes::Drift, "Drift [count]", 20), Chore(DailyChoresTypes::Drift, "Drift [count]", 30),
+                        Chore(DailyChoresTypes::Drift, "Drift [count]", 20),
+                        Chore(DailyChoresTypes::Drift, "Drift [count]", 30),
                         Chore(DailyChoresTypes::CollectFlags, "Flags [count]", 5)};
     LoadProfile();
     Build();

@@ -28,7 +28,8 @@ protected:
         b.selectionFrame = world.Scene().CreateObject("Frame", &b.GetGameObject());
         b.equippedIndicator = world.Scene().CreateObject("Equipped", &b.GetGameObject());
         b.additionalButtonsPanel = world.Scene().CreateObject("Extra", &b.GetGameObject());
-        b.init(id, nullptr, [] {}, [] {});
+        b.init(
+            id, nullptr, [] {}, [] {});
         return b;
     }
     void SetUp() override {

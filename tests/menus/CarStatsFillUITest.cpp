@@ -21,10 +21,10 @@ TEST(CarStatsFillUI, ColoursNumberAndDrawOrderFollowTheProposal) {
         bool curInFront;
     };
     const Case cases[] = {
-        {0.5f, 0.0f, white, clear, "50", true},     // no proposal: the current value
-        {0.5f, 0.75f, white, green, "75", true},    // gain: green behind the white current bar
-        {0.75f, 0.5f, red, white, "50", false},     // loss: the red current bar sticks out behind
-        {0.1234f, -1.0f, red, white, "12.34", false},    // negative: a loss, the current value shown
+        {0.5f, 0.0f, white, clear, "50", true},        // no proposal: the current value
+        {0.5f, 0.75f, white, green, "75", true},       // gain: green behind the white current bar
+        {0.75f, 0.5f, red, white, "50", false},        // loss: the red current bar sticks out behind
+        {0.1234f, -1.0f, red, white, "12.34", false},  // negative: a loss, the current value shown
     };
     engine::Scene scene("s");
     ui::Canvas& canvas = ui::CreateCanvas(scene, "c");

@@ -71,7 +71,7 @@ TEST_F(MenuRotateTest, PressingTheZoneStopsCoastingAndAShortDragAveragesOlderSam
 TEST_F(MenuRotateTest, DragZoneReportsMovementInScreenWidths) {
     const float before = CarYaw();
     ASSERT_TRUE(driver.Drag("Root/Zone", {128.0f, 0.0f}, 4));  // a tenth of the 1280 px screen
-    EXPECT_NEAR(CarYaw() - before, -36.0f, 1.0f);  // to the right turns the car negative
+    EXPECT_NEAR(CarYaw() - before, -36.0f, 1.0f);              // to the right turns the car negative
     EXPECT_FALSE(car.DragMode());
 }
 

@@ -21,8 +21,7 @@ using server::test::PumpUntil;
 using server::test::ServerProcess;
 using server::test::TestClient;
 
-MapConfigsSO Maps()
-{
+MapConfigsSO Maps() {
     MapConfigsSO maps;
     MapConfig teleport;
     teleport.lapsCount = 3;
@@ -37,8 +36,7 @@ MapConfigsSO Maps()
     return maps;
 }
 
-CarConfigSO Cars()
-{
+CarConfigSO Cars() {
     CarConfigSO cars;
     for (const char* id : {"c0", "c1", "c2", "c3", "c4", "c5"}) cars.carConfigs.emplace_back().id = id;
     cars.planeId = "plane";
@@ -47,26 +45,23 @@ CarConfigSO Cars()
 
 // One player: the service client (pumped by the test, as the frame loop would) and his session.
 struct Player {
-    explicit Player(uint16_t port) : probe(port), mode(probe.net)
-    {
+    explicit Player(uint16_t port) : probe(port), mode(probe.net) {
         mode.Register();
         mode.Connect();
     }
-    TestClient probe; // only its client and its pumping are used here
+    TestClient probe;  // only its client and its pumping are used here
     NetStandardMode mode;
 };
 
 class NetStandardModeTest : public testing::Test {
 protected:
-    std::unique_ptr<Player> InLobby()
-    {
+    std::unique_ptr<Player> InLobby() {
         auto p = std::make_unique<Player>(server.Port());
         EXPECT_TRUE(PumpUntil({&p->probe}, [&] { return p->mode.InLobby(); }));
         return p;
     }
 
-    std::unique_ptr<Player> InRoomFor(const std::string& mapId, std::vector<TestClient*> others = {})
-    {
+    std::unique_ptr<Player> InRoomFor(const std::string& mapId, std::vector<TestClient*> others = {}) {
         auto p = InLobby();
         p->mode.JoinToRandomRoom(mapId);
         others.push_back(&p->probe);
@@ -78,8 +73,7 @@ protected:
     ServerProcess server;
 };
 
-TEST_F(NetStandardModeTest, FirstRandomJoinFailsAndCreatesTheRoomTheSecondJoins)
-{
+TEST_F(NetStandardModeTest, FirstRandomJoinFailsAndCreatesTheRoomTheSecondJoins) {
     auto first = InRoomFor("forest");
     EXPECT_TRUE(log.Contains("Test"));
     EXPECT_TRUE(log.Contains("OnConnectedToMaster"));
@@ -100,8 +94,7 @@ TEST_F(NetStandardModeTest, FirstRandomJoinFailsAndCreatesTheRoomTheSecondJoins)
     EXPECT_EQ(second->probe.net.CurrentRoom()->players.front().userId, first->probe.net.UserId());
 }
 
-TEST_F(NetStandardModeTest, DifferentMapsAndOtherGameVersionsNeverMeet)
-{
+TEST_F(NetStandardModeTest, DifferentMapsAndOtherGameVersionsNeverMeet) {
     TestClient oldVersion(server.Port(), "0.9");
     oldVersion.net.Connect();
     ASSERT_TRUE(PumpUntil({&oldVersion}, [&] { return oldVersion.net.IsConnectedAndReady(); }));
@@ -119,8 +112,7 @@ TEST_F(NetStandardModeTest, DifferentMapsAndOtherGameVersionsNeverMeet)
     EXPECT_NE(forest->probe.net.CurrentRoom()->name, desert->probe.net.CurrentRoom()->name);
 }
 
-TEST_F(NetStandardModeTest, MasterPublishesFourDistinctAddCarsOnAThreeLapTeleportMap)
-{
+TEST_F(NetStandardModeTest, MasterPublishesFourDistinctAddCarsOnAThreeLapTeleportMap) {
     engine::Random::Seed(7);
     auto master = InRoomFor("forest");
     auto guest = InRoomFor("forest", {&master->probe});
@@ -137,8 +129,7 @@ TEST_F(NetStandardModeTest, MasterPublishesFourDistinctAddCarsOnAThreeLapTelepor
     for (const std::string& id : list.strings) EXPECT_NE(Cars().Find(id), nullptr) << id;
 }
 
-TEST(NetStandardModeDrawTest, AirplaneMapsAlternateThePlaneWithDistinctCars)
-{
+TEST(NetStandardModeDrawTest, AirplaneMapsAlternateThePlaneWithDistinctCars) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         engine::Random::Seed(seed);
         const auto ids = NetStandardMode::DrawAdditionalCarsIds("canyon", Maps(), Cars());
@@ -146,24 +137,24 @@ TEST(NetStandardModeDrawTest, AirplaneMapsAlternateThePlaneWithDistinctCars)
         ASSERT_EQ(ids->size(), 8u);
         std::set<std::string> cars;
         for (size_t i = 0; i < ids->size(); ++i) {
-            if (i % 2 == 0) EXPECT_EQ((*ids)[i], "plane");
-            else cars.insert((*ids)[i]);
+            if (i % 2 == 0)
+                EXPECT_EQ((*ids)[i], "plane");
+            else
+                cars.insert((*ids)[i]);
         }
         EXPECT_EQ(cars.size(), 4u);
         EXPECT_FALSE(cars.contains("plane"));
     }
 }
 
-TEST(NetStandardModeDrawTest, AddCarsIsNotDrawnForAnUnknownMapOrTooFewCars)
-{
+TEST(NetStandardModeDrawTest, AddCarsIsNotDrawnForAnUnknownMapOrTooFewCars) {
     engine::LogCapture log;
     EXPECT_FALSE(NetStandardMode::DrawAdditionalCarsIds("nowhere", Maps(), Cars()));
     EXPECT_FALSE(NetStandardMode::DrawAdditionalCarsIds("marathon", Maps(), Cars())) << "18 cars needed, 6 there";
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, "marathon"));
 }
 
-TEST_F(NetStandardModeTest, PlayerPropertiesAreRefusedOutsideARoomAndReachEveryoneInside)
-{
+TEST_F(NetStandardModeTest, PlayerPropertiesAreRefusedOutsideARoomAndReachEveryoneInside) {
     auto lonely = InLobby();
     lonely->mode.SetPlayerCustomProperties({"Ready", false});
     EXPECT_TRUE(log.Contains("SetPlayerCar not in room"));
@@ -187,8 +178,7 @@ TEST_F(NetStandardModeTest, PlayerPropertiesAreRefusedOutsideARoomAndReachEveryo
     EXPECT_TRUE(log.Contains("the last key has no value"));
 }
 
-TEST_F(NetStandardModeTest, OnlyTheMasterClosesTheRoomAndTheMasterSwitchesWhenHeLeaves)
-{
+TEST_F(NetStandardModeTest, OnlyTheMasterClosesTheRoomAndTheMasterSwitchesWhenHeLeaves) {
     auto master = InRoomFor("forest");
     auto guest = InRoomFor("forest", {&master->probe});
     guest->mode.CloseRoom();
@@ -198,18 +188,20 @@ TEST_F(NetStandardModeTest, OnlyTheMasterClosesTheRoomAndTheMasterSwitchesWhenHe
     master->mode.CloseRoom();
     PumpFor({&master->probe, &guest->probe, &third->probe}, 0.1);
     auto late = InRoomFor("forest", {&master->probe, &guest->probe, &third->probe});
-    EXPECT_NE(late->probe.net.CurrentRoom()->name, master->probe.net.CurrentRoom()->name) << "a closed room is never joined";
+    EXPECT_NE(late->probe.net.CurrentRoom()->name, master->probe.net.CurrentRoom()->name)
+        << "a closed room is never joined";
 
     master->mode.LeaveRoom();
     ASSERT_TRUE(PumpUntil({&master->probe, &guest->probe, &third->probe}, [&] { return guest->mode.IsMaster(); }));
     EXPECT_TRUE(log.Contains("OnLeftRoom"));
     EXPECT_EQ(third->probe.masters, std::vector<int32_t>{guest->probe.net.LocalActorNumber()});
-    EXPECT_TRUE(PumpUntil({&master->probe}, [&] { return master->mode.InLobby(); })) << "back in the lobby after leaving";
+    EXPECT_TRUE(PumpUntil({&master->probe}, [&] { return master->mode.InLobby(); }))
+        << "back in the lobby after leaving";
 
     guest->mode.Disconnect();
     EXPECT_FALSE(guest->mode.IsConnectedAndReady());
     EXPECT_EQ(guest->mode.PlayersInRoom(), 0);
 }
 
-} // namespace
-} // namespace baton
+}  // namespace
+}  // namespace baton

@@ -5,12 +5,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "race/StandardGameInput.h"
 #include "tests/support/TestWorld.h"
 #include "vehicles/track/ExitController.h"
 #include "vehicles/track/FinishTrigger.h"
 #include "vehicles/track/IExit.h"
 #include "vehicles/track/IRaceCar.h"
-#include "race/StandardGameInput.h"
 
 namespace baton {
 namespace {
@@ -28,7 +28,6 @@ struct CountingExit : IExit {
     int exits = 0;
     void Exit() override { ++exits; }
 };
-
 
 engine::ui::Button* MakeButton(engine::Scene& scene, const char* name) {
     return scene.CreateObject(name)->AddComponent<engine::ui::Button>();

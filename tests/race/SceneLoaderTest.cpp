@@ -15,7 +15,8 @@ namespace {
 class SceneLoaderTest : public MenuTest {
 protected:
     SceneLoaderTest() {
-        world.Scenes().RegisterScene("MainMenu", [](engine::Scene& scene) { scene.CreateObject("LobbyMode", nullptr); });
+        world.Scenes().RegisterScene("MainMenu",
+                                     [](engine::Scene& scene) { scene.CreateObject("LobbyMode", nullptr); });
         loader.sceneName = "MainMenu";
         loader.thisSceneName = "Loading";
     }
@@ -42,8 +43,8 @@ TEST_F(SceneLoaderTest, BarRunsToFullInAboutTwoSecondsThenTheOverlayFadesAndTheS
         },
         6.0);
     ASSERT_FALSE(Loaded("Loading"));
-    EXPECT_EQ(shown.front(), "%");  // nothing loaded yet in the first evaluation
-    EXPECT_EQ(shown.back(), "99%");  // the last shown value before the bar is taken as full
+    EXPECT_EQ(shown.front(), "%");             // nothing loaded yet in the first evaluation
+    EXPECT_EQ(shown.back(), "99%");            // the last shown value before the bar is taken as full
     EXPECT_NEAR(full, 0.1 + 0.99 / 0.5, 0.1);  // the scene is ready in 3 frames; the bar is not
     EXPECT_NEAR(engine::Time::TimeSeconds() - start, full + 1.0, 0.1);
     ASSERT_TRUE(Loaded("MainMenu"));

@@ -13,7 +13,7 @@
 namespace server::test {
 namespace {
 
-constexpr int kPackets = 300; // several batches of 64 in each direction
+constexpr int kPackets = 300;  // several batches of 64 in each direction
 
 struct EnetRuntime {
     EnetRuntime() { enet_initialize(); }
@@ -23,8 +23,7 @@ struct EnetRuntime {
 // A server host whose socket is batched while it is serviced, and one plain client host.
 class BatchedSocketTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ENetAddress any{ENET_HOST_ANY, 0};
         enet_address_set_host_ip(&any, "127.0.0.1");
         serverHost = enet_host_create(&any, 4, 2, 0, 0);
@@ -37,16 +36,14 @@ protected:
         ASSERT_TRUE(Service([&] { return toClient != nullptr && toServer->state == ENET_PEER_STATE_CONNECTED; }));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         batched.reset();
         if (clientHost) enet_host_destroy(clientHost);
         if (serverHost) enet_host_destroy(serverHost);
     }
 
     // Services both hosts (the server inside a batching scope) until `done` or 5 s.
-    bool Service(const std::function<bool()>& done)
-    {
+    bool Service(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < end) {
             {
@@ -59,23 +56,20 @@ protected:
         return false;
     }
 
-    void OnServerEvent(const ENetEvent& e)
-    {
+    void OnServerEvent(const ENetEvent& e) {
         if (e.type == ENET_EVENT_TYPE_CONNECT) toClient = e.peer;
         if (e.type != ENET_EVENT_TYPE_RECEIVE) return;
         serverReceived++;
         enet_packet_destroy(e.packet);
     }
 
-    void OnClientEvent(const ENetEvent& e)
-    {
+    void OnClientEvent(const ENetEvent& e) {
         if (e.type != ENET_EVENT_TYPE_RECEIVE) return;
         clientReceived++;
         enet_packet_destroy(e.packet);
     }
 
-    static ENetPacket* Payload(int i)
-    {
+    static ENetPacket* Payload(int i) {
         std::vector<uint8_t> bytes(200, uint8_t(i));
         return enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     }
@@ -92,8 +86,7 @@ protected:
     int clientReceived = 0;
 };
 
-TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted)
-{
+TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted) {
     // Every client datagram goes out alone, so the server reads many batches.
     for (int i = 0; i < kPackets; ++i) {
         enet_peer_send(toServer, 0, Payload(i));
@@ -106,7 +99,7 @@ TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted)
         BatchedSocket::Scope scope(*batched);
         for (int i = 0; i < kPackets; ++i) {
             enet_peer_send(toClient, 0, Payload(i));
-            enet_host_flush(serverHost); // one datagram each: more than a batch is queued
+            enet_host_flush(serverHost);  // one datagram each: more than a batch is queued
         }
     }
     ASSERT_TRUE(Service([&] { return clientReceived == kPackets; })) << clientReceived;
@@ -116,8 +109,7 @@ TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted)
 
 // ENet's own receive reports a datagram larger than its buffer as a socket
 // error; batched, it is dropped and the datagrams after it still arrive.
-TEST_F(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn)
-{
+TEST_F(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn) {
     const int raw = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(raw, 0);
     sockaddr_in to{};
@@ -133,15 +125,13 @@ TEST_F(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn)
 
     BatchedSocket::Scope scope(*batched);
     int result = 0;
-    for (ENetEvent e; serverReceived == 0 && (result = enet_host_service(serverHost, &e, 1000)) > 0;)
-        OnServerEvent(e);
+    for (ENetEvent e; serverReceived == 0 && (result = enet_host_service(serverHost, &e, 1000)) > 0;) OnServerEvent(e);
     EXPECT_GE(result, 0);
     EXPECT_EQ(serverReceived, 1);
 }
 
 // Outside a scope the server host's socket is ENet's own again.
-TEST_F(BatchedSocketTest, CallsOutsideAScopeAreNotBatched)
-{
+TEST_F(BatchedSocketTest, CallsOutsideAScopeAreNotBatched) {
     EXPECT_EQ(BatchedSocket::Current(serverHost->socket), nullptr);
     const uint64_t before = metrics.totals.datagramsOut;
     enet_peer_send(toClient, 0, Payload(7));
@@ -153,5 +143,5 @@ TEST_F(BatchedSocketTest, CallsOutsideAScopeAreNotBatched)
     EXPECT_EQ(BatchedSocket::Current(clientHost->socket), nullptr);
 }
 
-} // namespace
-} // namespace server::test
+}  // namespace
+}  // namespace server::test

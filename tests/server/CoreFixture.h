@@ -21,28 +21,26 @@ public:
         Message message;
     };
 
-    void Send(ConnId to, Channel channel, const Bytes& bytes) override
-    {
+    void Send(ConnId to, Channel channel, const Bytes& bytes) override {
         auto message = Decode(bytes.data(), bytes.size());
         ASSERT_TRUE(message) << "the server sent bytes it cannot decode itself";
         sent.push_back({to, channel, std::move(*message)});
     }
-    void SendToMany(const std::vector<ConnId>& to, Channel channel, const Bytes& bytes) override
-    {
+    void SendToMany(const std::vector<ConnId>& to, Channel channel, const Bytes& bytes) override {
         for (ConnId id : to) Send(id, channel, bytes);
     }
     void Close(ConnId id) override { closed.insert(id); }
 
     /// Every message of type T sent to `to`, oldest first.
-    template <class T> std::vector<T> To(ConnId to) const
-    {
+    template <class T>
+    std::vector<T> To(ConnId to) const {
         std::vector<T> out;
         for (const Sent& s : sent)
             if (s.to == to && std::holds_alternative<T>(s.message)) out.push_back(std::get<T>(s.message));
         return out;
     }
-    template <class T> T Last(ConnId to) const
-    {
+    template <class T>
+    T Last(ConnId to) const {
         auto all = To<T>(to);
         EXPECT_FALSE(all.empty());
         return all.empty() ? T{} : all.back();
@@ -56,28 +54,23 @@ class CoreFixture : public testing::Test {
 protected:
     void SetUp() override { Rebuild(); }
 
-    void Rebuild()
-    {
-        core = std::make_unique<ServerCore>(config, transport, metrics);
-    }
+    void Rebuild() { core = std::make_unique<ServerCore>(config, transport, metrics); }
 
     /// A connection that has said hello with `version`.
-    ConnId Connect(const std::string& version = "1.0")
-    {
+    ConnId Connect(const std::string& version = "1.0") {
         const ConnId id = nextId++;
         core->OnConnect(id, "test", now);
         Send(id, Hello{kProtocolVersion, config.appId, version});
         return id;
     }
 
-    template <class T> void Send(ConnId id, const T& message)
-    {
+    template <class T>
+    void Send(ConnId id, const T& message) {
         const Bytes bytes = Encode(message);
         core->OnMessage(id, bytes.data(), bytes.size(), now);
     }
 
-    static RoomOptions MapRoom(const std::string& mapId, int maxPlayers = 8)
-    {
+    static RoomOptions MapRoom(const std::string& mapId, int maxPlayers = 8) {
         RoomOptions o;
         o.maxPlayers = maxPlayers;
         o.customProperties = {{"MapId", mapId}};
@@ -87,22 +80,19 @@ protected:
     }
 
     /// A connection that created a room with `options`; returns it and the room's name.
-    std::pair<ConnId, std::string> Host(const RoomOptions& options, const std::string& version = "1.0")
-    {
+    std::pair<ConnId, std::string> Host(const RoomOptions& options, const std::string& version = "1.0") {
         const ConnId id = Connect(version);
         Send(id, CreateRoom{options});
         return {id, transport.Last<JoinedRoom>(id).name};
     }
 
-    ConnId Guest(const std::string& room)
-    {
+    ConnId Guest(const std::string& room) {
         const ConnId id = Connect();
         Send(id, JoinRoom{room});
         return id;
     }
 
-    void Advance(int64_t ms)
-    {
+    void Advance(int64_t ms) {
         now += ms;
         core->Tick(now);
     }
@@ -115,4 +105,4 @@ protected:
     int64_t now = 1000;
 };
 
-} // namespace server::test
+}  // namespace server::test

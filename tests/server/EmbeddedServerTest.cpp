@@ -5,8 +5,7 @@
 namespace server::test {
 namespace {
 
-TEST(EmbeddedServerTest, ServesClientsOnALoopbackPortUntilDestroyed)
-{
+TEST(EmbeddedServerTest, ServesClientsOnALoopbackPortUntilDestroyed) {
     auto embedded = std::make_unique<EmbeddedServer>();
     ASSERT_TRUE(embedded->IsRunning());
     ASSERT_NE(embedded->Port(), 0);
@@ -17,7 +16,7 @@ TEST(EmbeddedServerTest, ServesClientsOnALoopbackPortUntilDestroyed)
     ASSERT_TRUE(PumpUntil({&client}, [&] { return client.net.InRoom(); }));
 
     const uint16_t port = embedded->Port();
-    embedded.reset(); // stops the loop, joins its thread and closes the socket
+    embedded.reset();  // stops the loop, joins its thread and closes the socket
     TestClient late(port);
     auto settings = late.net.Settings();
     settings.timeoutMs = 300;
@@ -27,5 +26,5 @@ TEST(EmbeddedServerTest, ServesClientsOnALoopbackPortUntilDestroyed)
     EXPECT_FALSE(late.Saw("master"));
 }
 
-} // namespace
-} // namespace server::test
+}  // namespace
+}  // namespace server::test

@@ -8,15 +8,13 @@
 namespace server {
 namespace {
 
-std::filesystem::path WriteFile(const std::string& name, const std::string& text)
-{
+std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
     const auto path = std::filesystem::temp_directory_path() / (name + std::to_string(getpid()));
     std::ofstream(path) << text;
     return path;
 }
 
-TEST(ServerConfigTest, FlagsWinOverTheConfigFile)
-{
+TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
     const auto file = WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other"})");
     std::string error;
     const auto config = ParseServerArgs({"--config", file.string(), "--port", "9100", "--tick-ms", "5"}, error);
@@ -28,8 +26,7 @@ TEST(ServerConfigTest, FlagsWinOverTheConfigFile)
     EXPECT_EQ(config->tickMs, 5);
 }
 
-TEST(ServerConfigTest, BadInputIsReportedNotApplied)
-{
+TEST(ServerConfigTest, BadInputIsReportedNotApplied) {
     const auto broken = WriteFile("baton-broken", R"({"port": "high"})");
     const std::vector<std::vector<std::string>> cases = {
         {"--config", "/nonexistent/baton.json"},
@@ -46,5 +43,5 @@ TEST(ServerConfigTest, BadInputIsReportedNotApplied)
     std::filesystem::remove(broken);
 }
 
-} // namespace
-} // namespace server
+}  // namespace
+}  // namespace server

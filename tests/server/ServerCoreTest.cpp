@@ -7,8 +7,7 @@ namespace {
 
 using ServerCoreTest = CoreFixture;
 
-TEST_F(ServerCoreTest, RefusesWrongHandshakesAndClosesTheConnection)
-{
+TEST_F(ServerCoreTest, RefusesWrongHandshakesAndClosesTheConnection) {
     struct Case {
         const char* what;
         Hello hello;
@@ -29,8 +28,7 @@ TEST_F(ServerCoreTest, RefusesWrongHandshakesAndClosesTheConnection)
     }
 }
 
-TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformedAndSilentConnectionsAreClosed)
-{
+TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformedAndSilentConnectionsAreClosed) {
     const ConnId id = nextId++;
     core->OnConnect(id, "test", now);
     Send(id, CreateRoom{MapRoom("m")});
@@ -44,8 +42,7 @@ TEST_F(ServerCoreTest, OperationsBeforeHelloAreMalformedAndSilentConnectionsAreC
     EXPECT_FALSE(transport.closed.contains(greeted));
 }
 
-TEST_F(ServerCoreTest, RandomJoinPicksOnlyMatchingListedRoomsOfTheSameVersion)
-{
+TEST_F(ServerCoreTest, RandomJoinPicksOnlyMatchingListedRoomsOfTheSameVersion) {
     auto notListed = MapRoom("forest");
     notListed.lobbyKeys.clear();
     auto invisible = MapRoom("forest");
@@ -70,8 +67,7 @@ TEST_F(ServerCoreTest, RandomJoinPicksOnlyMatchingListedRoomsOfTheSameVersion)
     EXPECT_EQ(transport.Last<JoinedRoom>(seeker).name, good);
 }
 
-TEST_F(ServerCoreTest, RandomJoinSpreadsOverMatchingRoomsRatherThanFillingOne)
-{
+TEST_F(ServerCoreTest, RandomJoinSpreadsOverMatchingRoomsRatherThanFillingOne) {
     Host(MapRoom("forest"));
     Host(MapRoom("forest"));
     std::map<std::string, int> joins;
@@ -85,8 +81,7 @@ TEST_F(ServerCoreTest, RandomJoinSpreadsOverMatchingRoomsRatherThanFillingOne)
     EXPECT_EQ(joins.size(), 2u);
 }
 
-TEST_F(ServerCoreTest, JoinByNameRefusesClosedFullAndOtherVersionRooms)
-{
+TEST_F(ServerCoreTest, JoinByNameRefusesClosedFullAndOtherVersionRooms) {
     auto [master, room] = Host(MapRoom("forest", 2));
     const ConnId other = Connect("2.0");
     Send(other, JoinRoom{room});
@@ -102,8 +97,7 @@ TEST_F(ServerCoreTest, JoinByNameRefusesClosedFullAndOtherVersionRooms)
     EXPECT_EQ(transport.Last<OpFailed>(late).code, int32_t(ErrorCode::GameClosed));
 }
 
-TEST_F(ServerCoreTest, LateJoinerGetsPropertiesThenCachedObjectsInOrderThenLiveTraffic)
-{
+TEST_F(ServerCoreTest, LateJoinerGetsPropertiesThenCachedObjectsInOrderThenLiveTraffic) {
     auto [master, room] = Host(MapRoom("forest"));
     Send(master, SetPlayerProps{1, {{"Name", "Ann"}}});
     Send(master, SetRoomProps{{{"AddCars", "{\"strings\":[]}"}}});
@@ -132,8 +126,7 @@ TEST_F(ServerCoreTest, LateJoinerGetsPropertiesThenCachedObjectsInOrderThenLiveT
     EXPECT_EQ(transport.Last<StreamIn>(late).viewId, 1);
 }
 
-TEST_F(ServerCoreTest, MasterSwitchesToTheLowestRemainingActivePlayer)
-{
+TEST_F(ServerCoreTest, MasterSwitchesToTheLowestRemainingActivePlayer) {
     auto options = MapRoom("forest");
     options.playerTtlMs = 10000;
     auto [first, room] = Host(options);
@@ -141,7 +134,7 @@ TEST_F(ServerCoreTest, MasterSwitchesToTheLowestRemainingActivePlayer)
     const ConnId third = Guest(room);
     const ConnId fourth = Guest(room);
 
-    Send(second, LeaveRoom{true}); // inactive: no longer a candidate
+    Send(second, LeaveRoom{true});  // inactive: no longer a candidate
     Send(first, LeaveRoom{false});
     EXPECT_EQ(transport.Last<MasterChanged>(fourth).actorNumber, 3);
 
@@ -151,8 +144,7 @@ TEST_F(ServerCoreTest, MasterSwitchesToTheLowestRemainingActivePlayer)
     EXPECT_TRUE(transport.To<OpFailed>(fourth).empty());
 }
 
-TEST_F(ServerCoreTest, OnlyTheMasterSetsRoomPropertiesAndClosesTheRoom)
-{
+TEST_F(ServerCoreTest, OnlyTheMasterSetsRoomPropertiesAndClosesTheRoom) {
     auto [master, room] = Host(MapRoom("forest"));
     const ConnId guest = Guest(room);
     Send(guest, SetRoomProps{{{"AddCars", "forged"}}});
@@ -165,8 +157,7 @@ TEST_F(ServerCoreTest, OnlyTheMasterSetsRoomPropertiesAndClosesTheRoom)
     EXPECT_FALSE(transport.To<JoinedRoom>(third).empty()) << "a non-master's close must not close the room";
 }
 
-TEST_F(ServerCoreTest, PlayersSetOnlyTheirOwnProperties)
-{
+TEST_F(ServerCoreTest, PlayersSetOnlyTheirOwnProperties) {
     auto [master, room] = Host(MapRoom("forest"));
     const ConnId guest = Guest(room);
     Send(guest, SetPlayerProps{1, {{"Ready", true}}});
@@ -181,8 +172,7 @@ TEST_F(ServerCoreTest, PlayersSetOnlyTheirOwnProperties)
 
 // Updates are each under the message limit, but their sum would make the room
 // too large for the message a late joiner receives (which clients refuse).
-TEST_F(ServerCoreTest, PropertiesThatWouldOutgrowTheJoinMessageAreRefused)
-{
+TEST_F(ServerCoreTest, PropertiesThatWouldOutgrowTheJoinMessageAreRefused) {
     auto [master, room] = Host(MapRoom("forest"));
     const std::string big(6000, 'x');
     Send(master, SetPlayerProps{1, {{"a", big}}});
@@ -200,8 +190,7 @@ TEST_F(ServerCoreTest, PropertiesThatWouldOutgrowTheJoinMessageAreRefused)
     EXPECT_FALSE(joined.options.customProperties.contains("c"));
 }
 
-TEST_F(ServerCoreTest, ObjectsAreStreamedCalledAndDestroyedOnlyByTheirOwner)
-{
+TEST_F(ServerCoreTest, ObjectsAreStreamedCalledAndDestroyedOnlyByTheirOwner) {
     auto [owner, room] = Host(MapRoom("forest"));
     const ConnId other = Guest(room);
     Send(owner, Instantiate{"car", {}, {}, {}});
@@ -223,8 +212,7 @@ TEST_F(ServerCoreTest, ObjectsAreStreamedCalledAndDestroyedOnlyByTheirOwner)
     EXPECT_TRUE(transport.To<StreamIn>(owner).empty()) << "a stream is not echoed to its writer";
 }
 
-TEST_F(ServerCoreTest, RoomCallsCarryTheSenderTheServerSaw)
-{
+TEST_F(ServerCoreTest, RoomCallsCarryTheSenderTheServerSaw) {
     auto [master, room] = Host(MapRoom("forest"));
     const ConnId guest = Guest(room);
     Send(guest, RpcCall{0, "ReceiveGameData", {"u1", "{}"}});
@@ -232,8 +220,7 @@ TEST_F(ServerCoreTest, RoomCallsCarryTheSenderTheServerSaw)
     EXPECT_EQ(transport.Last<RpcEvent>(guest).senderActorNumber, 2);
 }
 
-TEST_F(ServerCoreTest, InactivePlayerExpiresWithHisObjectsAndEmptyRoomIsRemoved)
-{
+TEST_F(ServerCoreTest, InactivePlayerExpiresWithHisObjectsAndEmptyRoomIsRemoved) {
     config.emptyRoomTtlMs = 500;
     Rebuild();
     auto options = MapRoom("forest");
@@ -259,8 +246,7 @@ TEST_F(ServerCoreTest, InactivePlayerExpiresWithHisObjectsAndEmptyRoomIsRemoved)
     EXPECT_EQ(transport.Last<OpFailed>(late).code, int32_t(ErrorCode::GameDoesNotExist));
 }
 
-TEST_F(ServerCoreTest, LobbyListsOpenVisibleRoomsWithOnlyTheirListedKeys)
-{
+TEST_F(ServerCoreTest, LobbyListsOpenVisibleRoomsWithOnlyTheirListedKeys) {
     const ConnId watcher = Connect();
     Send(watcher, JoinLobby{});
     auto options = MapRoom("forest");
@@ -275,8 +261,7 @@ TEST_F(ServerCoreTest, LobbyListsOpenVisibleRoomsWithOnlyTheirListedKeys)
     EXPECT_EQ(list.rooms[0].lobbyProperties, (PropertyTable{{"MapId", "forest"}}));
 }
 
-TEST_F(ServerCoreTest, LobbyListIsCutToWhatClientsAccept)
-{
+TEST_F(ServerCoreTest, LobbyListIsCutToWhatClientsAccept) {
     const ConnId watcher = Connect();
     Send(watcher, JoinLobby{});
     for (int i = 0; i < 3; ++i) Host(MapRoom(std::string(6000, 'm')));
@@ -284,8 +269,7 @@ TEST_F(ServerCoreTest, LobbyListIsCutToWhatClientsAccept)
     EXPECT_EQ(transport.Last<RoomList>(watcher).rooms.size(), 1u);
 }
 
-TEST_F(ServerCoreTest, OversizedAndUndecodableMessagesAreCountedThenTheConnectionIsClosed)
-{
+TEST_F(ServerCoreTest, OversizedAndUndecodableMessagesAreCountedThenTheConnectionIsClosed) {
     config.maxMalformed = 3;
     Rebuild();
     const ConnId id = Connect();
@@ -299,22 +283,20 @@ TEST_F(ServerCoreTest, OversizedAndUndecodableMessagesAreCountedThenTheConnectio
     EXPECT_EQ(metrics.totals.malformed, 3u);
 }
 
-TEST_F(ServerCoreTest, RateLimitDropsMessagesAboveTheBurstAndRefillsOverTime)
-{
+TEST_F(ServerCoreTest, RateLimitDropsMessagesAboveTheBurstAndRefillsOverTime) {
     config.messagesPerSecond = 10;
     config.messageBurst = 5;
     Rebuild();
-    const ConnId id = Connect(); // the hello takes one token
+    const ConnId id = Connect();  // the hello takes one token
     for (int i = 0; i < 10; ++i) Send(id, TimeRequest{i});
     EXPECT_EQ(transport.To<TimeReply>(id).size(), 4u);
     EXPECT_EQ(metrics.totals.rateLimited, 6u);
-    now += 200; // two tokens back
+    now += 200;  // two tokens back
     for (int i = 0; i < 5; ++i) Send(id, TimeRequest{i});
     EXPECT_EQ(transport.To<TimeReply>(id).size(), 6u);
 }
 
-TEST_F(ServerCoreTest, CapsObjectsPerPlayerAndRoomsPerServer)
-{
+TEST_F(ServerCoreTest, CapsObjectsPerPlayerAndRoomsPerServer) {
     config.maxObjectsPerPlayer = 2;
     config.maxRooms = 1;
     Rebuild();
@@ -326,5 +308,5 @@ TEST_F(ServerCoreTest, CapsObjectsPerPlayerAndRoomsPerServer)
     EXPECT_EQ(transport.Last<OpFailed>(second).code, int32_t(ErrorCode::ServerFull));
 }
 
-} // namespace
-} // namespace server::test
+}  // namespace
+}  // namespace server::test

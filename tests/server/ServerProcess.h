@@ -27,8 +27,7 @@
 namespace server::test {
 
 /// A TCP port that was free a moment ago on 127.0.0.1.
-inline uint16_t FreeTcpPort()
-{
+inline uint16_t FreeTcpPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -42,12 +41,11 @@ inline uint16_t FreeTcpPort()
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {})
-    {
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
         const char* bin = std::getenv("BATON_BINARY_DIR");
         const std::string exe = std::string(bin ? bin : ".") + "/server/baton-server";
-        logPath = std::filesystem::temp_directory_path() / ("baton-server-" + std::to_string(getpid()) + "-" +
-                                                           std::to_string(counter++) + ".log");
+        logPath = std::filesystem::temp_directory_path() /
+                  ("baton-server-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".log");
         std::vector<std::string> args{exe, "--port", "0", "--bind", "127.0.0.1"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid = fork();
@@ -65,14 +63,15 @@ public:
         for (int i = 0; i < 500 && port == 0; ++i) {
             std::smatch match;
             const std::string text = Log();
-            if (std::regex_search(text, match, listening)) port = uint16_t(std::stoi(match[1]));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (std::regex_search(text, match, listening))
+                port = uint16_t(std::stoi(match[1]));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_NE(port, 0) << "baton-server did not start: " << exe << "\n" << Log();
     }
 
-    ~ServerProcess()
-    {
+    ~ServerProcess() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
@@ -82,8 +81,7 @@ public:
 
     uint16_t Port() const { return port; }
 
-    std::string Log() const
-    {
+    std::string Log() const {
         std::ifstream in(logPath);
         std::stringstream text;
         text << in.rdbuf();
@@ -99,8 +97,7 @@ private:
 
 /// A headless client of the room service that records what it is told.
 struct TestClient : engine::net::INetCallbacks {
-    explicit TestClient(uint16_t port, const std::string& version = "1.0")
-    {
+    explicit TestClient(uint16_t port, const std::string& version = "1.0") {
         engine::net::NetClientSettings s;
         s.port = port;
         s.sendRateHz = 50;
@@ -117,8 +114,7 @@ struct TestClient : engine::net::INetCallbacks {
     void OnLeftRoom() override { events.push_back("left"); }
     void OnDisconnected(const std::string&) override { events.push_back("disconnected"); }
     void OnMasterClientSwitched(const engine::net::NetPlayer& p) override { masters.push_back(p.actorNumber); }
-    void OnPlayerPropertiesUpdate(const engine::net::NetPlayer&, const engine::net::PropertyTable&) override
-    {
+    void OnPlayerPropertiesUpdate(const engine::net::NetPlayer&, const engine::net::PropertyTable&) override {
         playerUpdates++;
     }
     void OnOperationFailed(engine::net::Op op, int32_t, const std::string&) override { failures.push_back(op); }
@@ -133,8 +129,7 @@ struct TestClient : engine::net::INetCallbacks {
 };
 
 /// Pumps every client until `done` holds or `seconds` pass; whether it held.
-inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done, double seconds = 5)
-{
+inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done, double seconds = 5) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         for (TestClient* c : clients) c->net.Pump();
@@ -145,9 +140,9 @@ inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::functi
 }
 
 /// Pumps for a fixed while, for checks that something does not happen.
-inline void PumpFor(const std::vector<TestClient*>& clients, double seconds)
-{
-    PumpUntil(clients, [] { return false; }, seconds);
+inline void PumpFor(const std::vector<TestClient*>& clients, double seconds) {
+    PumpUntil(
+        clients, [] { return false; }, seconds);
 }
 
-} // namespace server::test
+}  // namespace server::test

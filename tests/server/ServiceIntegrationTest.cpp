@@ -7,8 +7,7 @@ namespace {
 
 using namespace engine::net;
 
-RoomOptions MapRoom(const std::string& mapId)
-{
+RoomOptions MapRoom(const std::string& mapId) {
     RoomOptions o;
     o.maxPlayers = 8;
     o.customProperties = {{"MapId", mapId}};
@@ -20,8 +19,7 @@ RoomOptions MapRoom(const std::string& mapId)
 class ServiceIntegrationTest : public testing::Test {
 protected:
     /// A client connected and in the lobby.
-    std::unique_ptr<TestClient> Lobby(const std::string& version = "1.0")
-    {
+    std::unique_ptr<TestClient> Lobby(const std::string& version = "1.0") {
         auto c = std::make_unique<TestClient>(server.Port(), version);
         EXPECT_TRUE(c->net.Connect());
         EXPECT_TRUE(PumpUntil({c.get()}, [&] { return c->net.IsConnectedAndReady(); }));
@@ -30,8 +28,7 @@ protected:
         return c;
     }
 
-    std::unique_ptr<TestClient> InRoomOf(TestClient& host)
-    {
+    std::unique_ptr<TestClient> InRoomOf(TestClient& host) {
         auto c = Lobby();
         c->net.JoinRoom(host.net.CurrentRoom()->name);
         EXPECT_TRUE(PumpUntil({c.get(), &host}, [&] { return c->net.InRoom(); }));
@@ -41,8 +38,7 @@ protected:
     ServerProcess server;
 };
 
-TEST_F(ServiceIntegrationTest, ClientsOfAnotherGameVersionNeverMeet)
-{
+TEST_F(ServiceIntegrationTest, ClientsOfAnotherGameVersionNeverMeet) {
     auto host = Lobby("1.0");
     host->net.CreateRoom(MapRoom("forest"));
     ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->net.InRoom(); }));
@@ -59,8 +55,7 @@ TEST_F(ServiceIntegrationTest, ClientsOfAnotherGameVersionNeverMeet)
     EXPECT_TRUE(PumpUntil({same.get()}, [&] { return same->net.InRoom(); }));
 }
 
-TEST_F(ServiceIntegrationTest, PropertiesReachEveryoneAndTheMasterSwitchesWhenHeLeaves)
-{
+TEST_F(ServiceIntegrationTest, PropertiesReachEveryoneAndTheMasterSwitchesWhenHeLeaves) {
     auto host = Lobby();
     host->net.CreateRoom(MapRoom("forest"));
     ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->net.InRoom(); }));
@@ -74,7 +69,8 @@ TEST_F(ServiceIntegrationTest, PropertiesReachEveryoneAndTheMasterSwitchesWhenHe
     host->net.SetRoomProperties({{"AddCars", R"({"strings":["a"]})"}});
     ASSERT_TRUE(PumpUntil(all, [&] {
         const NetPlayer* p = third->net.FindPlayer(second->net.LocalActorNumber());
-        return p && p->properties.contains("Level") && third->net.CurrentRoom()->options.customProperties.contains("AddCars");
+        return p && p->properties.contains("Level") &&
+               third->net.CurrentRoom()->options.customProperties.contains("AddCars");
     }));
     EXPECT_EQ(third->net.FindPlayer(2)->properties.at("Ready"), Value(true));
     EXPECT_EQ(third->net.FindPlayer(2)->userId, second->net.UserId()) << "the room publishes user ids";
@@ -86,8 +82,7 @@ TEST_F(ServiceIntegrationTest, PropertiesReachEveryoneAndTheMasterSwitchesWhenHe
     EXPECT_EQ(third->net.CurrentRoom()->players.front().actorNumber, 2);
 }
 
-TEST_F(ServiceIntegrationTest, LateJoinerGetsCachedObjectsAndTheirStreams)
-{
+TEST_F(ServiceIntegrationTest, LateJoinerGetsCachedObjectsAndTheirStreams) {
     auto host = Lobby();
     host->net.CreateRoom(MapRoom("forest"));
     ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->net.InRoom(); }));
@@ -116,8 +111,7 @@ TEST_F(ServiceIntegrationTest, LateJoinerGetsCachedObjectsAndTheirStreams)
     EXPECT_NEAR(double(late->net.ServerTimeMs()), double(sentAt), 200.0);
 }
 
-TEST_F(ServiceIntegrationTest, ForgedCallsAndPropertyChangesFromOthersAreRejected)
-{
+TEST_F(ServiceIntegrationTest, ForgedCallsAndPropertyChangesFromOthersAreRejected) {
     auto owner = Lobby();
     owner->net.CreateRoom(MapRoom("forest"));
     ASSERT_TRUE(PumpUntil({owner.get()}, [&] { return owner->net.InRoom(); }));
@@ -148,8 +142,7 @@ TEST_F(ServiceIntegrationTest, ForgedCallsAndPropertyChangesFromOthersAreRejecte
     EXPECT_TRUE(PumpUntil(both, [&] { return explosions == 1; }));
 }
 
-TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback)
-{
+TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback) {
     const uint16_t metricsPort = FreeTcpPort();
     ServerProcess server({"--metrics-port", std::to_string(metricsPort)});
     TestClient client(server.Port());
@@ -182,5 +175,5 @@ TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback)
     EXPECT_NE(page.find("messages_in_per_second"), std::string::npos);
 }
 
-} // namespace
-} // namespace server::test
+}  // namespace
+}  // namespace server::test

@@ -14,16 +14,14 @@ namespace engine::test {
 TestWorld::TestWorld(const std::string& sceneName)
     : dataPath(temp.Path() / "data"),
       scenes(std::make_unique<SceneManager>()),
-      loop(std::make_unique<engine::Loop>(*scenes))
-{
+      loop(std::make_unique<engine::Loop>(*scenes)) {
     SetDataDir(dataPath);
     Random::Seed(kSeed);
     Clock::SetSourceForTests([this] { return UtcNow(); });
     scene = &scenes->CreateScene(sceneName);
 }
 
-TestWorld::~TestWorld()
-{
+TestWorld::~TestWorld() {
     // Scene objects may still use the clock or the data folder while they go.
     loop.reset();
     scenes.reset();
@@ -32,19 +30,16 @@ TestWorld::~TestWorld()
     Time::Reset();
 }
 
-void TestWorld::AdvanceUtc(double seconds)
-{
+void TestWorld::AdvanceUtc(double seconds) {
     utcOffset += static_cast<Clock::Ticks>(std::llround(seconds * Clock::kTicksPerSecond));
 }
 
-Clock::Ticks TestWorld::UtcNow() const
-{
+Clock::Ticks TestWorld::UtcNow() const {
     const auto elapsed = static_cast<Clock::Ticks>(std::llround(Time::UnscaledTimeSeconds() * Clock::kTicksPerSecond));
     return kStartTicks + elapsed + utcOffset;
 }
 
-bool TestWorld::RunUntilBackground(const std::function<bool()>& predicate, double maxRealSeconds)
-{
+bool TestWorld::RunUntilBackground(const std::function<bool()>& predicate, double maxRealSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -34,8 +34,7 @@ public:
 
     void RunFrames(int frames) { loop->RunFrames(frames); }
     void RunFor(double seconds) { loop->RunFor(seconds); }
-    bool RunUntil(const std::function<bool()>& predicate, double maxSeconds)
-    {
+    bool RunUntil(const std::function<bool()>& predicate, double maxSeconds) {
         return loop->RunUntil(predicate, maxSeconds);
     }
 

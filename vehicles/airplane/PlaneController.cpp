@@ -51,8 +51,7 @@ glm::vec3 PlaneController::Forward() const {
 void PlaneController::Awake() { body_ = GetComponent<engine::Rigidbody>(); }
 
 void PlaneController::Start() {
-    if (engine::Rigidbody* body = body_.Get(); body && COM)
-        body->SetCenterOfMass(COM->GetTransform().LocalPosition());
+    if (engine::Rigidbody* body = body_.Get(); body && COM) body->SetCenterOfMass(COM->GetTransform().LocalPosition());
 }
 
 void PlaneController::FixedUpdate() { Fly(engine::Time::FixedDeltaTime()); }

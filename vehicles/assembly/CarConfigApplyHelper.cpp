@@ -41,15 +41,24 @@ void CarConfigApplyHelper::ApplyConfig(CarSave& save, const CarConfigSO& templat
 int CarConfigApplyHelper::GetPartsCount(CarPropTarget target) const {
     const auto& t = tuningPartsApply;
     switch (target) {
-        case CarPropTarget::Spoiler: return static_cast<int>(t.spoilers.size());
-        case CarPropTarget::Exhaust: return static_cast<int>(t.exhausts.size());
-        case CarPropTarget::Hood: return static_cast<int>(t.hoods.size());
-        case CarPropTarget::FrBumper: return static_cast<int>(t.frBumpers.size());
-        case CarPropTarget::BkBumper: return static_cast<int>(t.bkBumpers.size());
-        case CarPropTarget::FrLights: return static_cast<int>(t.frLights.size());
-        case CarPropTarget::BkLights: return static_cast<int>(t.bkLights.size());
-        case CarPropTarget::Skirt: return static_cast<int>(t.skirts.size());
-        default: return -1;
+        case CarPropTarget::Spoiler:
+            return static_cast<int>(t.spoilers.size());
+        case CarPropTarget::Exhaust:
+            return static_cast<int>(t.exhausts.size());
+        case CarPropTarget::Hood:
+            return static_cast<int>(t.hoods.size());
+        case CarPropTarget::FrBumper:
+            return static_cast<int>(t.frBumpers.size());
+        case CarPropTarget::BkBumper:
+            return static_cast<int>(t.bkBumpers.size());
+        case CarPropTarget::FrLights:
+            return static_cast<int>(t.frLights.size());
+        case CarPropTarget::BkLights:
+            return static_cast<int>(t.bkLights.size());
+        case CarPropTarget::Skirt:
+            return static_cast<int>(t.skirts.size());
+        default:
+            return -1;
     }
 }
 

@@ -48,10 +48,12 @@ void CarRigHelper::PlaceWheel(const glm::vec3& dir, engine::GameObject& parent) 
 }
 
 void CarRigHelper::Apply() {
-    engine::GameObject *fl = wAnchorFL.Get(), *rl = wAnchorRL.Get(), *chassis = chassisRoot.Get(), *ref = wheelRef.Get();
+    engine::GameObject *fl = wAnchorFL.Get(), *rl = wAnchorRL.Get(), *chassis = chassisRoot.Get(),
+                       *ref = wheelRef.Get();
     engine::GameObject* holders[4] = {whHolderFL.Get(), whHolderFR.Get(), whHolderRL.Get(), whHolderRR.Get()};
     engine::WheelCollider* colliders[4] = {whCollderFL.Get(), whCollderFR.Get(), whCollderRL.Get(), whCollderRR.Get()};
-    bool missing = !fl || !rl || !chassis || !ref || std::find(std::begin(holders), std::end(holders), nullptr) != std::end(holders) ||
+    bool missing = !fl || !rl || !chassis || !ref ||
+                   std::find(std::begin(holders), std::end(holders), nullptr) != std::end(holders) ||
                    std::find(std::begin(colliders), std::end(colliders), nullptr) != std::end(colliders);
     if (missing) {
         engine::log::Error("Car rig: an anchor, holder, collider, chassis or reference wheel is missing");

@@ -30,21 +30,51 @@ void Write(const CarVehicle& car, F write) {
 
 }  // namespace
 
-float CarVehicle::SteerInput() const { return Read(*this, 0.0f, [](auto& c) { return c.SteerInput(); }); }
-void CarVehicle::SetSteerInput(float v) { Write(*this, [v](auto& c) { c.SetSteerInput(v); }); }
-float CarVehicle::ThrottleInput() const { return Read(*this, 0.0f, [](auto& c) { return c.ThrottleInput(); }); }
-void CarVehicle::SetThrottleInput(float v) { Write(*this, [v](auto& c) { c.SetThrottleInput(v); }); }
-float CarVehicle::BrakeInput() const { return Read(*this, 0.0f, [](auto& c) { return c.BrakeInput(); }); }
-void CarVehicle::SetBrakeInput(float v) { Write(*this, [v](auto& c) { c.SetBrakeInput(v); }); }
-float CarVehicle::HandbrakeInput() const { return Read(*this, 0.0f, [](auto& c) { return c.HandbrakeInput(); }); }
-void CarVehicle::SetHandbrakeInput(float v) { Write(*this, [v](auto& c) { c.SetHandbrakeInput(v); }); }
-bool CarVehicle::Deactivated() const { return Read(*this, false, [](auto& c) { return c.Deactivated(); }); }
-void CarVehicle::SetDeactivated(bool v) { Write(*this, [v](auto& c) { c.SetDeactivated(v); }); }
-float CarVehicle::Speed() const { return Read(*this, 0.0f, [](auto& c) { return c.Speed(); }); }
-float CarVehicle::MaxSpeed() const { return Read(*this, 0.0f, [](auto& c) { return c.MaxSpeed(); }); }
-float CarVehicle::MaxRpm() const { return Read(*this, 0.0f, [](auto& c) { return c.MaxRpm(); }); }
-float CarVehicle::CurRpm() const { return Read(*this, 0.0f, [](auto& c) { return c.CurRpm(); }); }
-int CarVehicle::CurGear() const { return Read(*this, 0, [](auto& c) { return c.CurGear(); }); }
+float CarVehicle::SteerInput() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.SteerInput(); });
+}
+void CarVehicle::SetSteerInput(float v) {
+    Write(*this, [v](auto& c) { c.SetSteerInput(v); });
+}
+float CarVehicle::ThrottleInput() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.ThrottleInput(); });
+}
+void CarVehicle::SetThrottleInput(float v) {
+    Write(*this, [v](auto& c) { c.SetThrottleInput(v); });
+}
+float CarVehicle::BrakeInput() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.BrakeInput(); });
+}
+void CarVehicle::SetBrakeInput(float v) {
+    Write(*this, [v](auto& c) { c.SetBrakeInput(v); });
+}
+float CarVehicle::HandbrakeInput() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.HandbrakeInput(); });
+}
+void CarVehicle::SetHandbrakeInput(float v) {
+    Write(*this, [v](auto& c) { c.SetHandbrakeInput(v); });
+}
+bool CarVehicle::Deactivated() const {
+    return Read(*this, false, [](auto& c) { return c.Deactivated(); });
+}
+void CarVehicle::SetDeactivated(bool v) {
+    Write(*this, [v](auto& c) { c.SetDeactivated(v); });
+}
+float CarVehicle::Speed() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.Speed(); });
+}
+float CarVehicle::MaxSpeed() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.MaxSpeed(); });
+}
+float CarVehicle::MaxRpm() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.MaxRpm(); });
+}
+float CarVehicle::CurRpm() const {
+    return Read(*this, 0.0f, [](auto& c) { return c.CurRpm(); });
+}
+int CarVehicle::CurGear() const {
+    return Read(*this, 0, [](auto& c) { return c.CurGear(); });
+}
 
 engine::Rigidbody* CarVehicle::CachedRigidbody() const {
     return Read(*this, static_cast<engine::Rigidbody*>(nullptr), [](auto& c) { return c.CachedRigidbody(); });

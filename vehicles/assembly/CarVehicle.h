@@ -9,7 +9,7 @@
 namespace engine {
 class GameObject;
 class VehicleController;
-}
+}  // namespace engine
 
 namespace baton {
 

@@ -7,7 +7,7 @@
 namespace engine {
 class ModelAsset;
 struct CollisionMesh;
-}
+}  // namespace engine
 
 namespace baton {
 

@@ -18,10 +18,10 @@ void TuningPartsApplyHelper::SetActiveByIndex(const PartList& list, int index) {
 }
 
 void TuningPartsApplyHelper::Apply(const CarSave& save) {
-    const std::pair<const PartList*, int> order[] = {
-        {&frBumpers, save.frBumperIndex}, {&bkBumpers, save.bkBumperIndex}, {&skirts, save.skirtIndex},
-        {&hoods, save.hoodIndex},         {&frLights, save.frLightIndex},   {&bkLights, save.bkLightIndex},
-        {&spoilers, save.spoilerIndex},   {&exhausts, save.exhaustIndex}};
+    const std::pair<const PartList*, int> order[] = {{&frBumpers, save.frBumperIndex}, {&bkBumpers, save.bkBumperIndex},
+                                                     {&skirts, save.skirtIndex},       {&hoods, save.hoodIndex},
+                                                     {&frLights, save.frLightIndex},   {&bkLights, save.bkLightIndex},
+                                                     {&spoilers, save.spoilerIndex},   {&exhausts, save.exhaustIndex}};
     for (const auto& [list, index] : order) {
         if (!list->empty()) {
             SetActiveByIndex(*list, index);
@@ -32,7 +32,7 @@ void TuningPartsApplyHelper::Apply(const CarSave& save) {
 TuningPartsApplyHelper TuningPartsApplyHelper::FromModel(engine::GameObject& root) {
     TuningPartsApplyHelper h;
     const std::pair<std::string_view, PartList*> kinds[] = {
-        {"FrBumper", &h.frBumpers}, {"BkBumper", &h.bkBumpers}, {"Skirt", &h.skirts},   {"Hood", &h.hoods},
+        {"FrBumper", &h.frBumpers}, {"BkBumper", &h.bkBumpers}, {"Skirt", &h.skirts},     {"Hood", &h.hoods},
         {"FrLights", &h.frLights},  {"BkLights", &h.bkLights},  {"Spoiler", &h.spoilers}, {"Exhaust", &h.exhausts}};
     std::map<std::pair<PartList*, int>, engine::GameObject*> found;
     for (engine::Transform* child : root.GetTransform().Children()) {
@@ -41,7 +41,8 @@ TuningPartsApplyHelper TuningPartsApplyHelper::FromModel(engine::GameObject& roo
         if (us == std::string_view::npos) continue;
         int n = 0;
         auto digits = name.substr(us + 1);
-        if (digits.empty() || std::from_chars(digits.data(), digits.data() + digits.size(), n).ptr != digits.data() + digits.size())
+        if (digits.empty() ||
+            std::from_chars(digits.data(), digits.data() + digits.size(), n).ptr != digits.data() + digits.size())
             continue;
         for (const auto& [kind, list] : kinds) {
             if (name.substr(0, us) == kind) found[{list, n}] = &child->GetGameObject();

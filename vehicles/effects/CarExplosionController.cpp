@@ -49,7 +49,8 @@ engine::GameObject* CarExplosionController::Explode() {
     engine::GameObject* wreck = explodedBlueprint->Instantiate(*scene, nullptr);
     wreck->GetTransform().SetPositionAndRotation(pos, rot);
     for (engine::MeshRenderer* r : wreck->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        r->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(std::max<size_t>(1, r->SharedMaterials().size()), explodedMat));
+        r->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(
+            std::max<size_t>(1, r->SharedMaterials().size()), explodedMat));
     }
     wreck->AddComponent<engine::Rigidbody>()->SetMass(kWreckMass);
     wreck->AddComponent<DestroyAfter>(kWreckLifetime);

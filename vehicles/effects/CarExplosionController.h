@@ -23,8 +23,8 @@ public:
     /// Charred material put into every slot of the wreck copy.
     std::shared_ptr<engine::Material> explodedMat;
 
-    static constexpr float kWreckMass = 300.0f;     ///< kg
-    static constexpr float kWreckLifetime = 5.0f;   ///< seconds
+    static constexpr float kWreckMass = 300.0f;    ///< kg
+    static constexpr float kWreckLifetime = 5.0f;  ///< seconds
 
     void Awake() override;
     /// Returns the wreck copy (null without a wreck model).

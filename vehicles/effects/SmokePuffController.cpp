@@ -5,9 +5,9 @@
 
 namespace baton {
 
-engine::ParticleSystem* SpawnParticleBurst(engine::Scene& scene, const char* name, const engine::ParticleSettings& settings,
-                                           const glm::vec3& position, const glm::quat& rotation,
-                                           engine::GameObject* parent) {
+engine::ParticleSystem* SpawnParticleBurst(engine::Scene& scene, const char* name,
+                                           const engine::ParticleSettings& settings, const glm::vec3& position,
+                                           const glm::quat& rotation, engine::GameObject* parent) {
     engine::GameObject* obj = scene.CreateObject(name, parent);
     obj->GetTransform().SetPositionAndRotation(position, rotation);
     auto* ps = obj->AddComponent<engine::ParticleSystem>();

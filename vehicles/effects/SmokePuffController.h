@@ -17,8 +17,8 @@ public:
 };
 
 /// A self-destroying particle burst at a world pose under `parent` (may be null).
-engine::ParticleSystem* SpawnParticleBurst(engine::Scene& scene, const char* name, const engine::ParticleSettings& settings,
-                                           const glm::vec3& position, const glm::quat& rotation,
-                                           engine::GameObject* parent);
+engine::ParticleSystem* SpawnParticleBurst(engine::Scene& scene, const char* name,
+                                           const engine::ParticleSettings& settings, const glm::vec3& position,
+                                           const glm::quat& rotation, engine::GameObject* parent);
 
 }  // namespace baton

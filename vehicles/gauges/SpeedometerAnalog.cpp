@@ -51,7 +51,8 @@ void SpeedometerAnalog::SetRpm(float rpm) {
     // With no top rpm yet the needle rests at zero rather than dividing by zero.
     float target = maxRpm > 0.0f ? std::abs(rpm) / maxRpm : 0.0f;
     rpmCurrentPortion = MoveTowards(rpmCurrentPortion, target, 1.0f * engine::Time::DeltaTime());
-    float curve = std::clamp(tachometerMtlCurve ? tachometerMtlCurve(rpmCurrentPortion) : rpmCurrentPortion, 0.0f, 1.0f);
+    float curve =
+        std::clamp(tachometerMtlCurve ? tachometerMtlCurve(rpmCurrentPortion) : rpmCurrentPortion, 0.0f, 1.0f);
     SetAngle(tachometerArrow.Get(), minArrowAngle + (maxTachometerArrowAngle - minArrowAngle) * curve);
 }
 

@@ -20,10 +20,10 @@ namespace baton {
 
 class SpeedometerAnalog : public Speedometer {
 public:
-    float maxSpeed = 280.0f;             ///< full scale of the speed needle, display units
-    float minArrowAngle = 0.0f;          ///< degrees, both needles at zero
-    float maxArrowAngle = 0.0f;          ///< degrees, speed needle at full scale
-    float maxTachometerArrowAngle = 0.0f;///< degrees, rpm needle at full scale
+    float maxSpeed = 280.0f;               ///< full scale of the speed needle, display units
+    float minArrowAngle = 0.0f;            ///< degrees, both needles at zero
+    float maxArrowAngle = 0.0f;            ///< degrees, speed needle at full scale
+    float maxTachometerArrowAngle = 0.0f;  ///< degrees, rpm needle at full scale
     engine::Handle<engine::GameObject> arrow, tachometerArrow;
     /// Dial faces (sprite names) keyed by their top speed in display units, in stored order.
     SerializableDictionary<int, std::string> scales;

@@ -22,27 +22,26 @@ constexpr size_t kMaxArray = 1024;
 constexpr size_t kMaxMap = 256;
 constexpr size_t kTypicalMessageBytes = 128;
 
-template <class T> constexpr bool kHasFields = requires(T& t) { T::Fields(t, [](auto&...) {}); };
+template <class T>
+constexpr bool kHasFields = requires(T& t) {
+    T::Fields(t, [](auto&...) {});
+};
 
-void PutU32(char* out, uint32_t v)
-{
+void PutU32(char* out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
-void PutU64(char* out, uint64_t v)
-{
+void PutU64(char* out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
-uint32_t GetU32(const char* in)
-{
+uint32_t GetU32(const char* in) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(in[i])) << (8 * i);
     return v;
 }
 
-uint64_t GetU64(const char* in)
-{
+uint64_t GetU64(const char* in) {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in[i])) << (8 * i);
     return v;
@@ -67,12 +66,15 @@ public:
     void Put(const std::string& v) { pk.pack_str(static_cast<uint32_t>(v.size())).pack_str_body(v.data(), v.size()); }
     void Put(const Vec3& v) { PutFloats(ExtVector3, {v.x, v.y, v.z}); }
     void Put(const Quat& v) { PutFloats(ExtQuaternion, {v.x, v.y, v.z, v.w}); }
-    void Put(const Value& v) { std::visit([this](const auto& x) { PutValue(x); }, v.data); }
+    void Put(const Value& v) {
+        std::visit([this](const auto& x) { PutValue(x); }, v.data);
+    }
 
-    template <class E> requires std::is_enum_v<E> void Put(E v) { pk.pack_uint32(static_cast<uint32_t>(v)); }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Put(E v) { pk.pack_uint32(static_cast<uint32_t>(v)); }
 
-    void Put(const PropertyTable& table)
-    {
+    void Put(const PropertyTable& table) {
         pk.pack_map(static_cast<uint32_t>(table.size()));
         for (const auto& [key, value] : table) {
             Put(key);
@@ -80,22 +82,23 @@ public:
         }
     }
 
-    template <class T> void Put(const std::vector<T>& list)
-    {
+    template <class T>
+    void Put(const std::vector<T>& list) {
         pk.pack_array(static_cast<uint32_t>(list.size()));
         for (const auto& item : list) Put(item);
     }
 
-    template <class T> requires kHasFields<T> void Put(const T& record)
-    {
+    template <class T>
+    requires kHasFields<T>
+    void Put(const T& record) {
         T::Fields(record, [this](const auto&... f) {
             pk.pack_array(static_cast<uint32_t>(sizeof...(f)));
             (Put(f), ...);
         });
     }
 
-    template <class T> void PutMessage(const T& message)
-    {
+    template <class T>
+    void PutMessage(const T& message) {
         T::Fields(message, [this](const auto&... f) {
             pk.pack_array(static_cast<uint32_t>(1 + sizeof...(f)));
             Put(T::kKind);
@@ -107,20 +110,17 @@ private:
     void PutValue(std::monostate) { pk.pack_nil(); }
     void PutValue(bool v) { Put(v); }
     void PutValue(int32_t v) { Put(v); }
-    void PutValue(int64_t v)
-    {
+    void PutValue(int64_t v) {
         char raw[8];
         PutU64(raw, static_cast<uint64_t>(v));
         PutExt(ExtLong, raw, 8);
     }
-    void PutValue(float v)
-    {
+    void PutValue(float v) {
         char raw[4];
         PutU32(raw, std::bit_cast<uint32_t>(v));
         PutExt(ExtFloat, raw, 4);
     }
-    void PutValue(double v)
-    {
+    void PutValue(double v) {
         char raw[8];
         PutU64(raw, std::bit_cast<uint64_t>(v));
         PutExt(ExtDouble, raw, 8);
@@ -130,8 +130,7 @@ private:
     void PutValue(const Quat& v) { Put(v); }
     void PutValue(const ValueArray& v) { Put(v); }
 
-    void PutFloats(ExtType type, std::initializer_list<float> values)
-    {
+    void PutFloats(ExtType type, std::initializer_list<float> values) {
         char raw[16];
         size_t n = 0;
         for (float f : values) {
@@ -141,8 +140,7 @@ private:
         PutExt(type, raw, n);
     }
 
-    void PutExt(ExtType type, const char* raw, size_t size)
-    {
+    void PutExt(ExtType type, const char* raw, size_t size) {
         pk.pack_ext(size, type);
         pk.pack_ext_body(raw, size);
     }
@@ -153,15 +151,13 @@ private:
 // ---- reading -------------------------------------------------------------
 
 // Every Take checks the wire type before it reads; false means malformed.
-bool Take(const msgpack::object& o, bool& out)
-{
+bool Take(const msgpack::object& o, bool& out) {
     if (o.type != msgpack::type::BOOLEAN) return false;
     out = o.via.boolean;
     return true;
 }
 
-bool Take(const msgpack::object& o, int64_t& out)
-{
+bool Take(const msgpack::object& o, int64_t& out) {
     if (o.type == msgpack::type::NEGATIVE_INTEGER) {
         out = o.via.i64;
         return true;
@@ -172,8 +168,8 @@ bool Take(const msgpack::object& o, int64_t& out)
     return true;
 }
 
-template <class I> bool TakeRanged(const msgpack::object& o, I& out)
-{
+template <class I>
+bool TakeRanged(const msgpack::object& o, I& out) {
     int64_t wide = 0;
     if (!Take(o, wide)) return false;
     if (wide < int64_t(std::numeric_limits<I>::min()) || wide > int64_t(std::numeric_limits<I>::max())) return false;
@@ -184,23 +180,22 @@ template <class I> bool TakeRanged(const msgpack::object& o, I& out)
 bool Take(const msgpack::object& o, int32_t& out) { return TakeRanged(o, out); }
 bool Take(const msgpack::object& o, uint32_t& out) { return TakeRanged(o, out); }
 
-template <class E> requires std::is_enum_v<E> bool Take(const msgpack::object& o, E& out)
-{
+template <class E>
+requires std::is_enum_v<E>
+bool Take(const msgpack::object& o, E& out) {
     uint32_t raw = 0;
     if (!Take(o, raw)) return false;
     out = static_cast<E>(raw);
     return true;
 }
 
-bool Take(const msgpack::object& o, std::string& out)
-{
+bool Take(const msgpack::object& o, std::string& out) {
     if (o.type != msgpack::type::STR) return false;
     out.assign(o.via.str.ptr, o.via.str.size);
     return true;
 }
 
-bool TakeFloats(const msgpack::object& o, ExtType type, float* out, size_t count)
-{
+bool TakeFloats(const msgpack::object& o, ExtType type, float* out, size_t count) {
     if (o.type != msgpack::type::EXT || o.via.ext.type() != type || o.via.ext.size != count * 4) return false;
     for (size_t i = 0; i < count; ++i) {
         out[i] = std::bit_cast<float>(GetU32(o.via.ext.data() + 4 * i));
@@ -209,16 +204,14 @@ bool TakeFloats(const msgpack::object& o, ExtType type, float* out, size_t count
     return true;
 }
 
-bool Take(const msgpack::object& o, Vec3& out)
-{
+bool Take(const msgpack::object& o, Vec3& out) {
     float f[3];
     if (!TakeFloats(o, ExtVector3, f, 3)) return false;
     out = {f[0], f[1], f[2]};
     return true;
 }
 
-bool Take(const msgpack::object& o, Quat& out)
-{
+bool Take(const msgpack::object& o, Quat& out) {
     float f[4];
     if (!TakeFloats(o, ExtQuaternion, f, 4)) return false;
     out = {f[0], f[1], f[2], f[3]};
@@ -226,10 +219,12 @@ bool Take(const msgpack::object& o, Quat& out)
 }
 
 bool Take(const msgpack::object& o, Value& out);
-template <class T> requires kHasFields<T> bool Take(const msgpack::object& o, T& record);
+template <class T>
+requires kHasFields<T>
+bool Take(const msgpack::object& o, T& record);
 
-template <class T> bool Take(const msgpack::object& o, std::vector<T>& out)
-{
+template <class T>
+bool Take(const msgpack::object& o, std::vector<T>& out) {
     if (o.type != msgpack::type::ARRAY) return false;
     out.clear();
     out.resize(o.via.array.size);
@@ -238,8 +233,7 @@ template <class T> bool Take(const msgpack::object& o, std::vector<T>& out)
     return true;
 }
 
-bool Take(const msgpack::object& o, PropertyTable& out)
-{
+bool Take(const msgpack::object& o, PropertyTable& out) {
     if (o.type != msgpack::type::MAP) return false;
     out.clear();
     for (uint32_t i = 0; i < o.via.map.size; ++i) {
@@ -251,65 +245,72 @@ bool Take(const msgpack::object& o, PropertyTable& out)
     return true;
 }
 
-bool TakeExtValue(const msgpack::object& o, Value& out)
-{
+bool TakeExtValue(const msgpack::object& o, Value& out) {
     const auto& ext = o.via.ext;
     switch (ext.type()) {
-    case ExtLong:
-        if (ext.size != 8) return false;
-        out = Value(static_cast<int64_t>(GetU64(ext.data())));
-        return true;
-    case ExtFloat:
-        if (ext.size != 4) return false;
-        out = Value(std::bit_cast<float>(GetU32(ext.data())));
-        return true;
-    case ExtDouble:
-        if (ext.size != 8) return false;
-        out = Value(std::bit_cast<double>(GetU64(ext.data())));
-        return true;
-    case ExtVector3: {
-        Vec3 v;
-        if (!Take(o, v)) return false;
-        out = Value(v);
-        return true;
-    }
-    case ExtQuaternion: {
-        Quat q;
-        if (!Take(o, q)) return false;
-        out = Value(q);
-        return true;
-    }
-    default: return false;
+        case ExtLong:
+            if (ext.size != 8) return false;
+            out = Value(static_cast<int64_t>(GetU64(ext.data())));
+            return true;
+        case ExtFloat:
+            if (ext.size != 4) return false;
+            out = Value(std::bit_cast<float>(GetU32(ext.data())));
+            return true;
+        case ExtDouble:
+            if (ext.size != 8) return false;
+            out = Value(std::bit_cast<double>(GetU64(ext.data())));
+            return true;
+        case ExtVector3: {
+            Vec3 v;
+            if (!Take(o, v)) return false;
+            out = Value(v);
+            return true;
+        }
+        case ExtQuaternion: {
+            Quat q;
+            if (!Take(o, q)) return false;
+            out = Value(q);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
-bool Take(const msgpack::object& o, Value& out)
-{
+bool Take(const msgpack::object& o, Value& out) {
     switch (o.type) {
-    case msgpack::type::NIL: out = Value(); return true;
-    case msgpack::type::BOOLEAN: out = Value(o.via.boolean); return true;
-    case msgpack::type::POSITIVE_INTEGER:
-    case msgpack::type::NEGATIVE_INTEGER: {
-        int32_t v = 0;
-        if (!Take(o, v)) return false;
-        out = Value(v);
-        return true;
-    }
-    case msgpack::type::STR: out = Value(std::string(o.via.str.ptr, o.via.str.size)); return true;
-    case msgpack::type::EXT: return TakeExtValue(o, out);
-    case msgpack::type::ARRAY: {
-        ValueArray items;
-        if (!Take(o, items)) return false;
-        out = Value(std::move(items));
-        return true;
-    }
-    default: return false;
+        case msgpack::type::NIL:
+            out = Value();
+            return true;
+        case msgpack::type::BOOLEAN:
+            out = Value(o.via.boolean);
+            return true;
+        case msgpack::type::POSITIVE_INTEGER:
+        case msgpack::type::NEGATIVE_INTEGER: {
+            int32_t v = 0;
+            if (!Take(o, v)) return false;
+            out = Value(v);
+            return true;
+        }
+        case msgpack::type::STR:
+            out = Value(std::string(o.via.str.ptr, o.via.str.size));
+            return true;
+        case msgpack::type::EXT:
+            return TakeExtValue(o, out);
+        case msgpack::type::ARRAY: {
+            ValueArray items;
+            if (!Take(o, items)) return false;
+            out = Value(std::move(items));
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
 // Reads the fields of a record from the array items [first, size).
-template <class T> bool TakeFields(const msgpack::object& o, size_t first, T& record)
-{
+template <class T>
+bool TakeFields(const msgpack::object& o, size_t first, T& record) {
     if (o.type != msgpack::type::ARRAY) return false;
     bool ok = true;
     T::Fields(record, [&](auto&... f) {
@@ -323,13 +324,12 @@ template <class T> bool TakeFields(const msgpack::object& o, size_t first, T& re
     return ok;
 }
 
-template <class T> requires kHasFields<T> bool Take(const msgpack::object& o, T& record)
-{
-    return TakeFields(o, 0, record);
-}
+template <class T>
+requires kHasFields<T>
+bool Take(const msgpack::object& o, T& record) { return TakeFields(o, 0, record); }
 
-template <size_t I = 0> std::optional<Message> DecodeKind(uint32_t kind, const msgpack::object& root)
-{
+template <size_t I = 0>
+std::optional<Message> DecodeKind(uint32_t kind, const msgpack::object& root) {
     if constexpr (I == std::variant_size_v<Message>) {
         return std::nullopt;
     } else {
@@ -341,8 +341,7 @@ template <size_t I = 0> std::optional<Message> DecodeKind(uint32_t kind, const m
     }
 }
 
-bool LimitDepth(const msgpack::object& o, size_t depth)
-{
+bool LimitDepth(const msgpack::object& o, size_t depth) {
     if (depth > kMaxDepth) return false;
     if (o.type == msgpack::type::ARRAY) {
         for (uint32_t i = 0; i < o.via.array.size; ++i)
@@ -359,17 +358,16 @@ struct ZoneClearer {
     ~ZoneClearer() { zone.clear(); }
 };
 
-std::optional<Message> Fail(std::string* error, const char* why)
-{
+std::optional<Message> Fail(std::string* error, const char* why) {
     if (error) *error = why;
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 // Most messages are a few dozen bytes: one small allocation, no copy.
-template <class T> Bytes Encode(const T& message)
-{
+template <class T>
+Bytes Encode(const T& message) {
     Bytes bytes;
     bytes.reserve(kTypicalMessageBytes);
     ByteSink sink{bytes};
@@ -377,18 +375,15 @@ template <class T> Bytes Encode(const T& message)
     return bytes;
 }
 
-Bytes EncodeMessage(const Message& message)
-{
+Bytes EncodeMessage(const Message& message) {
     return std::visit([](const auto& m) { return Encode(m); }, message);
 }
 
-MsgKind KindOf(const Message& message)
-{
+MsgKind KindOf(const Message& message) {
     return std::visit([](const auto& m) { return std::decay_t<decltype(m)>::kKind; }, message);
 }
 
-std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* error)
-{
+std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* error) {
     if (size == 0 || size > kMaxMessageBytes) return Fail(error, "bad size");
     // The decoded tree lives in one zone per thread, emptied after each
     // message (it keeps its first chunk), instead of a fresh 8 KiB zone per message.
@@ -448,4 +443,4 @@ template Bytes Encode(const Destroyed&);
 template Bytes Encode(const StreamOut&);
 template Bytes Encode(const StreamIn&);
 
-} // namespace engine::net
+}  // namespace engine::net

@@ -22,7 +22,8 @@ using Bytes = std::vector<uint8_t>;
 inline constexpr size_t kMaxMessageBytes = 16 * 1024;
 
 /// The wire form of one message.
-template <class T> Bytes Encode(const T& message);
+template <class T>
+Bytes Encode(const T& message);
 Bytes EncodeMessage(const Message& message);
 
 /// The message in `data`, or nullopt with `error` (if given) saying why.
@@ -31,4 +32,4 @@ std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* err
 /// The kind of a decoded message.
 MsgKind KindOf(const Message& message);
 
-} // namespace engine::net
+}  // namespace engine::net

@@ -37,9 +37,7 @@ struct Printer {
     std::string operator()(double v) const { return fmt::format("{}", v); }
     std::string operator()(const std::string& v) const { return "\"" + v + "\""; }
     std::string operator()(const Vec3& v) const { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
-    std::string operator()(const Quat& v) const {
-        return fmt::format("({}, {}, {}, {})", v.x, v.y, v.z, v.w);
-    }
+    std::string operator()(const Quat& v) const { return fmt::format("({}, {}, {}, {})", v.x, v.y, v.z, v.w); }
     std::string operator()(const ValueArray& v) const {
         std::string out = "[";
         for (size_t i = 0; i < v.size(); ++i) {
@@ -50,7 +48,7 @@ struct Printer {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string Value::ToString() const { return std::visit(Printer{}, data); }
 
@@ -71,4 +69,4 @@ bool MatchesProperties(const PropertyTable& table, const PropertyTable& expected
     return true;
 }
 
-} // namespace engine::net
+}  // namespace engine::net

@@ -32,8 +32,8 @@ using ValueArray = std::vector<Value>;
 class Value {
 public:
     enum class Type { Null, Bool, Int, Long, Float, Double, String, Vector3, Quaternion, Array };
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Vec3,
-                                 Quat, ValueArray>;
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Vec3, Quat, ValueArray>;
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -52,7 +52,10 @@ public:
     bool IsNull() const { return GetType() == Type::Null; }
 
     /// The stored value if it has exactly type T, else nullptr.
-    template <class T> const T* Get() const { return std::get_if<T>(&data); }
+    template <class T>
+    const T* Get() const {
+        return std::get_if<T>(&data);
+    }
 
     /// The value as a bool, or `fallback` when it is not one.
     bool AsBool(bool fallback = false) const;
@@ -81,4 +84,4 @@ void MergeProperties(PropertyTable& target, const PropertyTable& update);
 /// Whether every key of `expected` is in `table` with an equal value.
 bool MatchesProperties(const PropertyTable& table, const PropertyTable& expected);
 
-} // namespace engine::net
+}  // namespace engine::net

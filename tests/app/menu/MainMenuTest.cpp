@@ -10,9 +10,9 @@
 #include "data/PlayerSave.h"
 #include "menus/GarageWindow.h"
 #include "menus/framework/WindowManager.h"
+#include "platform/core/Format.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Format.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
@@ -24,9 +24,7 @@ namespace {
 constexpr const char* kGarage = "Menu/Garage/Panel/";
 
 // The radius a wheel fitted on `holder` was scaled to (collider radius).
-float ShapeRadius(engine::Transform& holder) {
-    return holder.GetChild(0)->LocalScale().y * 0.5f;
-}
+float ShapeRadius(engine::Transform& holder) { return holder.GetChild(0)->LocalScale().y * 0.5f; }
 
 class MainMenuTest : public ::testing::Test {
 protected:
@@ -130,14 +128,16 @@ TEST_F(MainMenuTest, DraggingTurnsTheCarOnDisplayAndTheCameraFollowsTheWindows) 
     engine::Transform& stand = world.Scene().Find("World/LobbyStand")->GetTransform();
     engine::Transform& camera = world.Scene().Find("World/MenuCamera")->GetTransform();
     world.RunFor(1.0);
-    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/LobbySpot")->GetTransform().Position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/LobbySpot")->GetTransform().Position()),
+                0.0f, 1e-3f);
     const glm::quat before = stand.Rotation();
     ASSERT_TRUE(driver.Drag("Menu/Turntable", {300, 0}));
     world.RunFrames(1);
     EXPECT_GT(std::abs(glm::angle(stand.Rotation() * glm::inverse(before))), 0.1f);
     ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
     world.RunFor(1.0);
-    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/GarageSpot")->GetTransform().Position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(camera.Position(), world.Scene().Find("World/GarageSpot")->GetTransform().Position()),
+                0.0f, 1e-3f);
 }
 
 TEST_F(MainMenuTest, GarageEquipsOwnedCarsAndMarksTheEquippedOne) {

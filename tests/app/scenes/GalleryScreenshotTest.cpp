@@ -19,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The build folder: $BATON_BINARY_DIR, else the one this suite was configured for.
-fs::path BinaryDir()
-{
+fs::path BinaryDir() {
     const char* env = std::getenv("BATON_BINARY_DIR");
     return env && *env ? fs::path(env) : fs::path(BATON_TEST_BINARY_DIR);
 }
@@ -30,8 +29,7 @@ fs::path Baton() { return BinaryDir() / "app" / "baton"; }
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 /// Runs a shell command; its exit code, or -1 when it did not exit normally.
-int RunShell(const std::string& command)
-{
+int RunShell(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -40,17 +38,14 @@ bool HaveXvfb() { return RunShell("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 /// `command` run on a private virtual display. Xvfb picks a free display number itself and
 /// writes it to a file (-displayfd), so suites running side by side never collide.
-std::string OnVirtualDisplay(const std::string& command, const fs::path& scratch)
-{
+std::string OnVirtualDisplay(const std::string& command, const fs::path& scratch) {
     const std::string file = Quoted(scratch / "display");
     return "Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >" + file + " 2>/dev/null & xvfb=$!; " +
-           "for i in $(seq 100); do [ -s " + file + " ] && break; sleep 0.1; done; " +
-           "DISPLAY=:$(cat " + file + ") LIBGL_ALWAYS_SOFTWARE=1 " + command + "; rc=$?; " +
-           "kill $xvfb; wait $xvfb 2>/dev/null; exit $rc";
+           "for i in $(seq 100); do [ -s " + file + " ] && break; sleep 0.1; done; " + "DISPLAY=:$(cat " + file +
+           ") LIBGL_ALWAYS_SOFTWARE=1 " + command + "; rc=$?; " + "kill $xvfb; wait $xvfb 2>/dev/null; exit $rc";
 }
 
-TEST(GalleryScreenshot, WindowUnderXvfbIsCapturedAtItsSize)
-{
+TEST(GalleryScreenshot, WindowUnderXvfbIsCapturedAtItsSize) {
     if (!HaveXvfb()) {
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to open a window on";
     }
@@ -81,8 +76,7 @@ TEST(GalleryScreenshot, WindowUnderXvfbIsCapturedAtItsSize)
     EXPECT_GT(colours.size(), 50u);
 }
 
-TEST(GameCommandLine, BadFlagsAreRefusedBeforeAnythingStarts)
-{
+TEST(GameCommandLine, BadFlagsAreRefusedBeforeAnythingStarts) {
     struct Case {
         const char* flags;
         int exitCode;

@@ -17,8 +17,7 @@ constexpr const char* kCards = "Gallery/Pages/Widgets/Scroll/Cards/";
 
 class UiGalleryTest : public ::testing::Test {
 protected:
-    UiGalleryTest()
-    {
+    UiGalleryTest() {
         engine::ui::UiSystem::Instance().SetScreenSize({1280.0f, 720.0f});
         catalogues.Load(std::filesystem::path(BATON_TEST_SOURCE_DIR) / "content");
         BuildUiGallery(world.Scene(), catalogues);
@@ -33,8 +32,7 @@ protected:
     engine::ui::UiDriver driver;
 };
 
-TEST_F(UiGalleryTest, TabsShowOnePageAtATime)
-{
+TEST_F(UiGalleryTest, TabsShowOnePageAtATime) {
     EXPECT_TRUE(driver.IsVisible("Gallery/Pages/Widgets"));
     EXPECT_FALSE(driver.IsVisible("Gallery/Pages/Settings"));
     for (const char* page : {"Settings", "Dialogs", "Chores", "Countdown", "Widgets"}) {
@@ -44,8 +42,7 @@ TEST_F(UiGalleryTest, TabsShowOnePageAtATime)
     }
 }
 
-TEST_F(UiGalleryTest, DialogsPageOpensBothDialogKinds)
-{
+TEST_F(UiGalleryTest, DialogsPageOpensBothDialogKinds) {
     const std::string demo = "Gallery/Pages/Dialogs/DialogsDemo/Dialogs/";
     ASSERT_TRUE(driver.Click("Gallery/Tabs/Dialogs"));
     EXPECT_FALSE(driver.IsVisible(demo + "Confirm"));
@@ -53,8 +50,7 @@ TEST_F(UiGalleryTest, DialogsPageOpensBothDialogKinds)
     EXPECT_TRUE(driver.IsVisible(demo + "Confirm"));
 }
 
-TEST_F(UiGalleryTest, ChoresPageLetsAPersonCompleteAndClaimTheLoginChore)
-{
+TEST_F(UiGalleryTest, ChoresPageLetsAPersonCompleteAndClaimTheLoginChore) {
     const std::string chores = "Gallery/Pages/Chores/ChoresDemo/";
     const std::string row = chores + "DailyChores/Panel/Rows/Chore0/";
     ASSERT_TRUE(driver.Click("Gallery/Tabs/Chores"));
@@ -65,8 +61,7 @@ TEST_F(UiGalleryTest, ChoresPageLetsAPersonCompleteAndClaimTheLoginChore)
     EXPECT_EQ(PlayerSave::Instance()->TotalXp(), catalogues.dailyChoresSo.chores.front().xpPrize);
 }
 
-TEST_F(UiGalleryTest, WidgetCardsReactWhenTried)
-{
+TEST_F(UiGalleryTest, WidgetCardsReactWhenTried) {
     EXPECT_TRUE(driver.Click(Card("Buttons/Press")));
     EXPECT_TRUE(driver.Click(Card("Buttons/Press")));
     EXPECT_EQ(driver.Text(Card("Buttons/Count")), "Clicked 2 times");

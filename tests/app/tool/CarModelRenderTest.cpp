@@ -42,7 +42,8 @@ TEST(CarModelRender, GeneratedCarShowsPaintAndWheelsAgainstTheSky) {
     renderer.RenderFrame(320, 200);
     auto img = renderer.CaptureScreen();
     ASSERT_TRUE(img.has_value());
-    if (const char* out = std::getenv("BATON_BINARY_DIR")) img->SavePng(std::filesystem::path(out) / "generated-car.png");
+    if (const char* out = std::getenv("BATON_BINARY_DIR"))
+        img->SavePng(std::filesystem::path(out) / "generated-car.png");
     int sky = 0, dark = 0, painted = 0;
     for (int y = 0; y < img->height; ++y) {
         auto edge = img->At(0, y);  // the sky is a vertical gradient; the left edge shows it

@@ -37,7 +37,8 @@ TEST(CarTestCommand, PrintsTheFourFiguresOfACatalogueCar) {
     std::string line;
     std::vector<std::string> keys;
     while (std::getline(lines, line)) keys.push_back(line.substr(0, line.find(':')));
-    EXPECT_EQ(keys, (std::vector<std::string>{"top_speed_mps", "t_0_100_kmh_s", "brake_100_0_m", "lateral_g_at_20mps"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"top_speed_mps", "t_0_100_kmh_s", "brake_100_0_m", "lateral_g_at_20mps"}));
     float top = std::stof(out.substr(out.find(':') + 1));
     EXPECT_GT(top, 38.0f * 1.2f);  // level 2 (x1.4): well above the template's 38 m/s
 }

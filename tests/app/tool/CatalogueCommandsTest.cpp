@@ -36,9 +36,7 @@ protected:
         app.parse(reversed);
     }
 
-    void Write(const char* name, const std::string& text) {
-        std::ofstream(CataloguePath(dir.Path(), name)) << text;
-    }
+    void Write(const char* name, const std::string& text) { std::ofstream(CataloguePath(dir.Path(), name)) << text; }
     std::string Read(const char* name) const {
         std::ifstream in(CataloguePath(dir.Path(), name));
         std::stringstream s;
@@ -112,8 +110,8 @@ TEST_F(CatalogueCommandsTest, ShippedFilesAreInTheToolsOwnFormat) {
     // Commands that keep existing entries leave the shipped files byte for byte, so running an
     // authoring command on real content only shows the real changes in a diff.
     const fs::path shipped = fs::path(std::getenv("BATON_SOURCE_DIR")) / "content" / "catalogues";
-    for (const char* name : {"CarIcons", "CarResources"}) fs::copy_file(shipped / (std::string(name) + ".json"),
-                                                                          CataloguePath(dir.Path(), name));
+    for (const char* name : {"CarIcons", "CarResources"})
+        fs::copy_file(shipped / (std::string(name) + ".json"), CataloguePath(dir.Path(), name));
     const std::string icons = Read("CarIcons"), resources = Read("CarResources");
 
     engine::LogCapture log;

@@ -1,14 +1,14 @@
 #include "app/tool/ModelCommands.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
-#include "data/CatalogueFile.h"
 #include "data/CarConfigSO.h"
+#include "data/CatalogueFile.h"
 #include "platform/assets/GltfReader.h"
 #include "platform/assets/ModelAsset.h"
 #include "tests/support/TempDir.h"
@@ -37,8 +37,8 @@ protected:
     int Run() {
         CLI::App app("baton-tool");
         AddModelCommands(app);
-        std::vector<std::string> args{"models", "generate", "--content", content.Path().string(), "--out",
-                                      out.Path().string()};
+        std::vector<std::string> args{"models", "generate",         "--content", content.Path().string(),
+                                      "--out",  out.Path().string()};
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         try {
             app.parse(reversed);

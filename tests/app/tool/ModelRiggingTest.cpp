@@ -1,5 +1,5 @@
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include "app/tool/ModelCommands.h"
 #include "platform/assets/GltfReader.h"
@@ -50,7 +50,9 @@ TEST(ModelRigging, RigPlacesMirroredHoldersWithWheelsAndCollectGathersWheelSets)
     engine::test::TempDir dir;
     std::string error;
     ASSERT_TRUE(engine::WriteGltf(*RawCar(), dir.Path() / "raw.gltf", error));
-    ASSERT_EQ(RunModels({"rig", "--in", (dir.Path() / "raw.gltf").string(), "--out", (dir.Path() / "rigged.gltf").string()}), 0);
+    ASSERT_EQ(
+        RunModels({"rig", "--in", (dir.Path() / "raw.gltf").string(), "--out", (dir.Path() / "rigged.gltf").string()}),
+        0);
     auto rigged = Read(dir.Path() / "rigged.gltf");
     ASSERT_TRUE(rigged);
     EXPECT_EQ(rigged->nodes[rigged->roots.at(0)].name, "Raw");
@@ -71,7 +73,8 @@ TEST(ModelRigging, RigPlacesMirroredHoldersWithWheelsAndCollectGathersWheelSets)
     EXPECT_LT(rigged->FindNode("Collider_FL"), 0) << "the scratch colliders are not written";
 
     ASSERT_EQ(RunModels({"collect-wheels", (dir.Path() / "rigged.gltf").string(), (dir.Path() / "rigged.gltf").string(),
-                   "--start", "1", "--out", dir.Path().string()}), 0);
+                         "--start", "1", "--out", dir.Path().string()}),
+              0);
     EXPECT_FALSE(fs::exists(dir.Path() / "Wheel_0.gltf")) << "before the start position";
     auto wheel = Read(dir.Path() / "Wheel_1.gltf");
     ASSERT_TRUE(wheel);
@@ -86,7 +89,8 @@ TEST(ModelRigging, RawModelWithoutAnchorsIsRefused) {
     std::string error;
     ASSERT_TRUE(engine::WriteGltf(*raw, dir.Path() / "raw.gltf", error));
     engine::LogCapture log;
-    EXPECT_NE(RunModels({"rig", "--in", (dir.Path() / "raw.gltf").string(), "--out", (dir.Path() / "out.gltf").string()}), 0);
+    EXPECT_NE(
+        RunModels({"rig", "--in", (dir.Path() / "raw.gltf").string(), "--out", (dir.Path() / "out.gltf").string()}), 0);
     EXPECT_TRUE(log.Contains("wAnchorFL"));
     EXPECT_FALSE(fs::exists(dir.Path() / "out.gltf"));
 }

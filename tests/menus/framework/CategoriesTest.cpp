@@ -42,7 +42,8 @@ protected:
     static bool Marked(const CategoryButton& tab) { return tab.seletionIdicator->ActiveSelf(); }
 
     CategoriesWindowManager& categories = *Area("Categories").GetGameObject().AddComponent<CategoriesWindowManager>();
-    CategoriesWindowManager& subCategories = *Area("SubCategories").GetGameObject().AddComponent<CategoriesWindowManager>();
+    CategoriesWindowManager& subCategories =
+        *Area("SubCategories").GetGameObject().AddComponent<CategoriesWindowManager>();
     MainCategoryButton* colorTab = nullptr;
     MainCategoryButton* wheelsTab = nullptr;
     SubCategoryButton* paintTab = nullptr;

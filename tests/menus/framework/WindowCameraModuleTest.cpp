@@ -41,7 +41,8 @@ protected:
     engine::GameObject* camera = world.Scene().CreateObject("Camera", nullptr);
     engine::GameObject* garageSpot = world.Scene().CreateObject("GarageSpot", nullptr);
     engine::GameObject* shopSpot = world.Scene().CreateObject("ShopSpot", nullptr);
-    WindowCameraModule& module = *world.Scene().CreateObject("CameraModule", nullptr)->AddComponent<WindowCameraModule>();
+    WindowCameraModule& module =
+        *world.Scene().CreateObject("CameraModule", nullptr)->AddComponent<WindowCameraModule>();
     std::vector<std::string> actions;
 };
 
@@ -56,7 +57,7 @@ TEST_F(WindowCameraModuleTest, WindowWithoutSpotLeavesTheCameraStill) {
 TEST_F(WindowCameraModuleTest, AnimatedMoveSettlesExactlyOnTheSpotInAboutAThirdOfASecond) {
     main.Open(WindowID::Garage, true);
     EXPECT_GT(CameraPosition().x, 0.0f);  // the first step runs at once
-    world.RunFrames(18);  // speed 3 at 1/60 s: t reaches 1 on the 20th step
+    world.RunFrames(18);                  // speed 3 at 1/60 s: t reaches 1 on the 20th step
     EXPECT_TRUE(module.IsMoving());
     EXPECT_TRUE(actions.empty());
     world.RunFrames(3);
@@ -81,7 +82,7 @@ TEST_F(WindowCameraModuleTest, OpeningMidMoveStopsItRunsItsEndActionsAndStartsFr
     ASSERT_LT(midway.x, 10.0f);
     main.Open(WindowID::CarShop, true);
     EXPECT_EQ(actions, std::vector<std::string>{"end garage"});  // the stopped move never starts
-    EXPECT_LT(CameraPosition().x, midway.x);  // heading for the shop from where it was
+    EXPECT_LT(CameraPosition().x, midway.x);                     // heading for the shop from where it was
     EXPECT_GT(CameraPosition().z, 0.0f);
     world.RunFrames(25);
     EXPECT_EQ(CameraPosition(), glm::vec3(0.0f, 0.0f, 20.0f));

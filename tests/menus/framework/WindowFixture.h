@@ -14,7 +14,8 @@ namespace baton::test {
 class WindowTest : public MenuTest {
 protected:
     /// A window named `name` under `parent`, with Panel and Panel/Back, registered under `id`.
-    Window& AddWindow(WindowManager& manager, WindowID id, const std::string& name, engine::ui::Widget* parent = nullptr) {
+    Window& AddWindow(WindowManager& manager, WindowID id, const std::string& name,
+                      engine::ui::Widget* parent = nullptr) {
         engine::ui::Widget& holder = Area(name, parent);
         Window& window = *holder.GetGameObject().AddComponent<Window>();
         auto& panel = engine::ui::CreatePanel(holder, "Panel");

@@ -7,8 +7,7 @@
 namespace engine {
 namespace {
 
-TEST(ParseSize, AcceptsWidthByHeightOnly)
-{
+TEST(ParseSize, AcceptsWidthByHeightOnly) {
     struct Case {
         const char* text;
         std::optional<std::pair<int, int>> size;

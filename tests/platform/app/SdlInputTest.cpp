@@ -17,12 +17,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -30,8 +30,7 @@ namespace {
 /// An Xvfb server on a display number it picks itself; DISPLAY points at it while alive.
 class VirtualDisplay {
 public:
-    VirtualDisplay()
-    {
+    VirtualDisplay() {
         int fds[2];
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 || pipe(fds) != 0) {
             return;
@@ -53,8 +52,7 @@ public:
             ready = true;
         }
     }
-    ~VirtualDisplay()
-    {
+    ~VirtualDisplay() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
@@ -72,8 +70,7 @@ protected:
     static void SetUpTestSuite() { display = std::make_unique<VirtualDisplay>(); }
     static void TearDownTestSuite() { display.reset(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!display->Ready()) {
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to open a window on";
         }
@@ -86,16 +83,14 @@ protected:
     void TearDown() override { ui::UiSystem::Instance().CancelPointers(); }
 
     /// The button's centre in window coordinates (what SDL reports for the mouse).
-    glm::ivec2 WindowCentre(const ui::Widget& w) const
-    {
+    glm::ivec2 WindowCentre(const ui::Widget& w) const {
         ui::UiSystem::Instance().Layout();
         return glm::ivec2(w.ScreenRect().Center() / window->PixelRatio());
     }
 
     EventResult Send(SDL_Event e) { return HandleSdlEvent(e, *window); }
 
-    EventResult Mouse(Uint32 type, glm::ivec2 at, Uint32 which = 0)
-    {
+    EventResult Mouse(Uint32 type, glm::ivec2 at, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;
@@ -105,8 +100,7 @@ protected:
         return Send(e);
     }
 
-    void Finger(Uint32 type, SDL_FingerID id, glm::vec2 at)
-    {
+    void Finger(Uint32 type, SDL_FingerID id, glm::vec2 at) {
         SDL_Event e{};
         e.type = type;
         e.tfinger.fingerId = id;
@@ -116,8 +110,7 @@ protected:
         Send(e);
     }
 
-    void KeyEvent(Uint32 type, SDL_Keycode key)
-    {
+    void KeyEvent(Uint32 type, SDL_Keycode key) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = key;
@@ -133,8 +126,7 @@ protected:
     ui::Button& button = ui::CreateButton(canvas, "Ok", "OK");
 };
 
-TEST_F(SdlInputTest, MouseClicksLikeOneTouchAndTouchMouseEchoesAreIgnored)
-{
+TEST_F(SdlInputTest, MouseClicksLikeOneTouchAndTouchMouseEchoesAreIgnored) {
     int clicks = 0;
     auto sub = button.OnClick.Subscribe([&] { ++clicks; });
     const glm::ivec2 at = WindowCentre(button);
@@ -146,8 +138,7 @@ TEST_F(SdlInputTest, MouseClicksLikeOneTouchAndTouchMouseEchoesAreIgnored)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(SdlInputTest, FingersPressWidgetsAndAreReportedAsTouches)
-{
+TEST_F(SdlInputTest, FingersPressWidgetsAndAreReportedAsTouches) {
     ui::UiSystem::Instance().Layout();
     const glm::vec2 at = button.ScreenRect().Center();
     Finger(SDL_FINGERDOWN, 7, at);
@@ -162,8 +153,7 @@ TEST_F(SdlInputTest, FingersPressWidgetsAndAreReportedAsTouches)
     EXPECT_TRUE(DeviceInput::Touches().empty());
 }
 
-TEST_F(SdlInputTest, KeysDriveAndTypeAndFocusLossLetsGo)
-{
+TEST_F(SdlInputTest, KeysDriveAndTypeAndFocusLossLetsGo) {
     KeyEvent(SDL_KEYDOWN, SDLK_w);
     KeyEvent(SDL_KEYDOWN, SDLK_LEFT);
     EXPECT_TRUE(Keyboard::IsHeld(Key::W));
@@ -191,8 +181,7 @@ TEST_F(SdlInputTest, KeysDriveAndTypeAndFocusLossLetsGo)
     EXPECT_FALSE(Keyboard::IsHeld(Key::Left));
 }
 
-TEST_F(SdlInputTest, ClosingTheWindowQuits)
-{
+TEST_F(SdlInputTest, ClosingTheWindowQuits) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(Send(quit), EventResult::Quit);

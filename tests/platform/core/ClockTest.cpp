@@ -8,8 +8,7 @@
 namespace engine {
 namespace {
 
-TEST(Clock, TryParseTicksAcceptsOnlyDecimalDigits)
-{
+TEST(Clock, TryParseTicksAcceptsOnlyDecimalDigits) {
     const struct {
         const char* text;
         std::optional<Clock::Ticks> ticks;
@@ -33,11 +32,13 @@ TEST(Clock, TryParseTicksAcceptsOnlyDecimalDigits)
     for (const auto& c : cases) {
         EXPECT_EQ(Clock::TryParseTicks(c.text), c.ticks) << '"' << c.text << '"';
     }
-    EXPECT_EQ(Clock::TryParseTicks(std::string("12\0" "3", 4)), std::nullopt);
+    EXPECT_EQ(Clock::TryParseTicks(std::string("12\0"
+                                               "3",
+                                               4)),
+              std::nullopt);
 }
 
-TEST(Clock, UnixConversionsAndArithmetic)
-{
+TEST(Clock, UnixConversionsAndArithmetic) {
     EXPECT_EQ(Clock::FromUnixSeconds(0), 621355968000000000);
     // 2020-01-01 00:00:00 UTC
     EXPECT_EQ(Clock::FromUnixSeconds(1577836800), 637134336000000000);
@@ -53,8 +54,7 @@ TEST(Clock, UnixConversionsAndArithmetic)
     EXPECT_EQ(Clock::AddDays(0, -10), 0);
 }
 
-TEST(Clock, TestSourceReplacesTheSystemClock)
-{
+TEST(Clock, TestSourceReplacesTheSystemClock) {
     const auto before = Clock::UtcNowTicks();
     EXPECT_GT(before, Clock::FromUnixSeconds(1700000000));
     Clock::Ticks fake = 42;

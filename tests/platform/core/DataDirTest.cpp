@@ -13,8 +13,7 @@
 namespace engine {
 namespace {
 
-TEST(DataDir, ExplicitFolderWinsOverTheEnvironmentAndIsCreated)
-{
+TEST(DataDir, ExplicitFolderWinsOverTheEnvironmentAndIsCreated) {
     test::TempDir temp;
     setenv("BATON_DATA_DIR", (temp.Path() / "env").c_str(), 1);
     SetDataDir({});
@@ -35,8 +34,7 @@ TEST(DataDir, ExplicitFolderWinsOverTheEnvironmentAndIsCreated)
     unsetenv("XDG_DATA_HOME");
 }
 
-TEST(DataDir, AFolderThatCannotBeCreatedIsReportedOncePerFolder)
-{
+TEST(DataDir, AFolderThatCannotBeCreatedIsReportedOncePerFolder) {
     test::TempDir temp;
     std::ofstream(temp.Path() / "file") << "in the way";
     const auto broken = temp.Path() / "file" / "data";

@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-TEST(Event, CallsListenersInOrderUntilTheirTokensGo)
-{
+TEST(Event, CallsListenersInOrderUntilTheirTokensGo) {
     Event<int> event;
     std::vector<int> calls;
     auto a = event.Subscribe([&](int v) { calls.push_back(v); });
@@ -27,8 +26,7 @@ TEST(Event, CallsListenersInOrderUntilTheirTokensGo)
     EXPECT_EQ(event.ListenerCount(), 0u);
 }
 
-TEST(Event, UnsubscribingDuringInvokeSkipsTheRemovedListener)
-{
+TEST(Event, UnsubscribingDuringInvokeSkipsTheRemovedListener) {
     Event<> event;
     std::vector<char> calls;
     Subscription second;
@@ -53,8 +51,7 @@ TEST(Event, UnsubscribingDuringInvokeSkipsTheRemovedListener)
     EXPECT_EQ(calls, (std::vector<char>{'a', 'c', 'a', 'd'}));
 }
 
-TEST(Event, TokensOutliveTheirEventAndReleaseKeepsTheListener)
-{
+TEST(Event, TokensOutliveTheirEventAndReleaseKeepsTheListener) {
     Subscription token;
     int calls = 0;
     {

@@ -16,8 +16,7 @@ using test::TestWorld;
 using ::testing::ElementsAre;
 using Journal = std::vector<std::string>;
 
-TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce)
-{
+TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce) {
     Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
     GameObject* object = world.Scene().CreateObject("car");
@@ -40,8 +39,7 @@ TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce)
     EXPECT_THAT(journal, ElementsAre("a.OnDisable", "a.OnDestroy"));
 }
 
-TEST(Lifecycle, InactiveObjectsWakeWhenTheirHierarchyActivates)
-{
+TEST(Lifecycle, InactiveObjectsWakeWhenTheirHierarchyActivates) {
     Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
     GameObject* parent = world.Scene().CreateObject("parent");
@@ -74,8 +72,7 @@ public:
     std::function<void(OnUpdate&)> action;
 };
 
-TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame)
-{
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
     Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
     GameObject* object = world.Scene().CreateObject("spawner");
@@ -89,8 +86,7 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame)
     EXPECT_THAT(journal, ElementsAre("n.Awake", "n.OnEnable", "n.Start", "n.FixedUpdate", "n.Update", "n.LateUpdate"));
 }
 
-TEST(Lifecycle, DestroyDuringIterationIsSafeAndDeferredUntilTheFrameEnds)
-{
+TEST(Lifecycle, DestroyDuringIterationIsSafeAndDeferredUntilTheFrameEnds) {
     Journal journal;  // outlives the world: components write to it until they are destroyed
     TestWorld world;
     Scene& scene = world.Scene();
@@ -109,8 +105,8 @@ TEST(Lifecycle, DestroyDuringIterationIsSafeAndDeferredUntilTheFrameEnds)
 
     bool handleSeenDuringFrame = false;
     self->AddComponent<OnUpdate>([&](OnUpdate& me) {
-        scene.Destroy(victim);               // deferred: still there for the rest of the frame
-        scene.DestroyImmediate(later);       // gone now, even though it is later in the update order
+        scene.Destroy(victim);                        // deferred: still there for the rest of the frame
+        scene.DestroyImmediate(later);                // gone now, even though it is later in the update order
         scene.DestroyImmediate(&me.GetGameObject());  // a component destroying its own object
         handleSeenDuringFrame = static_cast<bool>(victimHandle);
     });
@@ -130,16 +126,14 @@ TEST(Lifecycle, DestroyDuringIterationIsSafeAndDeferredUntilTheFrameEnds)
 
 class Thrower : public Component {
 public:
-    void Update() override
-    {
+    void Update() override {
         ++updates;
         throw std::runtime_error("boom");
     }
     int updates = 0;
 };
 
-TEST(Lifecycle, ExceptionInACallbackIsLoggedAndEndsOnlyThatCallback)
-{
+TEST(Lifecycle, ExceptionInACallbackIsLoggedAndEndsOnlyThatCallback) {
     Journal journal;
     TestWorld world;
     LogCapture log;

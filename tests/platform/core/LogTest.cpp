@@ -5,8 +5,7 @@
 namespace engine {
 namespace {
 
-TEST(Log, CaptureRecordsFormattedTextsWithLevelsWhileAlive)
-{
+TEST(Log, CaptureRecordsFormattedTextsWithLevelsWhileAlive) {
     log::Info("before any capture");
     LogCapture capture;
     log::Info("Prize for id:{} not found", 7);

@@ -22,8 +22,7 @@ public:
     int updates = 0;
 };
 
-TEST(Loop, FixedStepsFollowTheAccumulator)
-{
+TEST(Loop, FixedStepsFollowTheAccumulator) {
     const struct {
         double frameSeconds;
         int frames;
@@ -44,8 +43,7 @@ TEST(Loop, FixedStepsFollowTheAccumulator)
     }
 }
 
-TEST(Loop, SlowFramesAreClampedAndTimeScaleZeroPausesTheFixedSteps)
-{
+TEST(Loop, SlowFramesAreClampedAndTimeScaleZeroPausesTheFixedSteps) {
     TestWorld world;
     auto* counter = world.Scene().CreateObject("c")->AddComponent<StepCounter>();
     world.Loop().SetMaxFixedStepsPerFrame(4);
@@ -61,8 +59,7 @@ TEST(Loop, SlowFramesAreClampedAndTimeScaleZeroPausesTheFixedSteps)
     EXPECT_EQ(counter->updates, 12);  // frames still run
 }
 
-TEST(Loop, HooksRunInFramePhaseOrderUntilUnsubscribed)
-{
+TEST(Loop, HooksRunInFramePhaseOrderUntilUnsubscribed) {
     TestWorld world;
     std::vector<std::string> order;
     auto start = world.Loop().AddFrameStartHook([&](float) { order.push_back("start"); });
@@ -89,13 +86,11 @@ TEST(Loop, HooksRunInFramePhaseOrderUntilUnsubscribed)
 class Wanderer : public Component {
 public:
     void Start() override { StartRoutine(Live()); }
-    void FixedUpdate() override
-    {
+    void FixedUpdate() override {
         velocity += glm::vec3(Random::Range(-1.0f, 1.0f), 0.0f, Random::Range(-1.0f, 1.0f)) * Time::DeltaTime();
         GetTransform().Translate(velocity * Time::DeltaTime());
     }
-    Routine Live()
-    {
+    Routine Live() {
         co_await WaitSeconds(Random::Range(0.2f, 1.5f));
         if (Random::Range(0, 3) == 0 && GetScene()->ObjectCount() < 64) {
             GetScene()->CreateObject("child")->AddComponent<Wanderer>();
@@ -106,8 +101,7 @@ public:
     glm::vec3 velocity{0.0f};
 };
 
-std::uint64_t RunSimulation(std::uint64_t seed)
-{
+std::uint64_t RunSimulation(std::uint64_t seed) {
     TestWorld world;
     Random::Seed(seed);
     for (int i = 0; i < 16; ++i) {
@@ -126,8 +120,7 @@ std::uint64_t RunSimulation(std::uint64_t seed)
     return hash ^ world.Scene().ObjectCount();
 }
 
-TEST(Loop, SameSeedSameRun)
-{
+TEST(Loop, SameSeedSameRun) {
     const auto first = RunSimulation(99);
     EXPECT_EQ(RunSimulation(99), first);
     EXPECT_NE(RunSimulation(100), first);  // the hash does depend on the run

@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-TEST(Random, SeedRepeatsTheSequenceAndRangesHoldTheirBounds)
-{
+TEST(Random, SeedRepeatsTheSequenceAndRangesHoldTheirBounds) {
     auto draw = [] {
         std::vector<int> values;
         for (int i = 0; i < 20; ++i) {

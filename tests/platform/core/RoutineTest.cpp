@@ -24,51 +24,44 @@ public:
 
     void Mark() { frames.push_back(Time::FrameCount()); }
 
-    Routine Seconds(double s)
-    {
+    Routine Seconds(double s) {
         Mark();
         co_await WaitSeconds(s);
         Mark();
     }
 
-    Routine UnscaledSecond()
-    {
+    Routine UnscaledSecond() {
         co_await WaitSecondsUnscaled(1.0);
         Mark();
     }
 
-    Routine Frames(int n)
-    {
+    Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
             Mark();
         }
     }
 
-    Routine Until()
-    {
+    Routine Until() {
         co_await WaitUntil([this] { return flag; });
         Mark();
         co_await WaitWhile([this] { return flag; });
         Mark();
     }
 
-    Routine Child()
-    {
+    Routine Child() {
         co_await NextFrame();
         Mark();
     }
 
-    Routine Parent()
-    {
+    Routine Parent() {
         co_await Child();
         Mark();  // after the nested routine ended
         co_await Child();
         Mark();
     }
 
-    Routine StopsItself()
-    {
+    Routine StopsItself() {
         co_await NextFrame();  // `own` is set once StartRoutine has returned
         Mark();
         StopRoutine(own);
@@ -76,8 +69,7 @@ public:
         Mark();  // never reached
     }
 
-    Routine DestroysItsObject()
-    {
+    Routine DestroysItsObject() {
         co_await NextFrame();
         GetScene()->DestroyImmediate(&GetGameObject());
         Mark();  // still runs: the routine goes on to its next wait
@@ -85,8 +77,7 @@ public:
         Mark();  // never reached
     }
 
-    Routine Throws()
-    {
+    Routine Throws() {
         co_await NextFrame();
         throw std::runtime_error("bad data");
     }
@@ -99,8 +90,7 @@ struct Fixture {
     Stepper* stepper = object->AddComponent<Stepper>(frames);
 };
 
-TEST(Routine, WaitsAreMeasuredInFramesOfVirtualTime)
-{
+TEST(Routine, WaitsAreMeasuredInFramesOfVirtualTime) {
     const struct {
         double seconds;
         std::int64_t resumeFrame;  // started before frame 1; frames are 1/60 s
@@ -113,8 +103,7 @@ TEST(Routine, WaitsAreMeasuredInFramesOfVirtualTime)
     }
 }
 
-TEST(Routine, WaitSecondsFollowsTheTimeScale)
-{
+TEST(Routine, WaitSecondsFollowsTheTimeScale) {
     Fixture f;
     Time::SetTimeScale(0.5f);
     f.stepper->StartRoutine(f.stepper->Seconds(1.0));
@@ -125,8 +114,7 @@ TEST(Routine, WaitSecondsFollowsTheTimeScale)
     EXPECT_EQ(f.frames.back(), 120);
 }
 
-TEST(Routine, NextFrameConditionsAndNestedRoutines)
-{
+TEST(Routine, NextFrameConditionsAndNestedRoutines) {
     Fixture f;
     f.stepper->StartRoutine(f.stepper->Frames(3));
     f.world.RunFrames(5);
@@ -150,8 +138,7 @@ TEST(Routine, NextFrameConditionsAndNestedRoutines)
     EXPECT_FALSE(handle.Running());
 }
 
-TEST(Routine, StopByHandleFromOutsideAndFromInside)
-{
+TEST(Routine, StopByHandleFromOutsideAndFromInside) {
     Fixture f;
     auto handle = f.stepper->StartRoutine(f.stepper->Frames(10));
     f.world.RunFrames(2);
@@ -168,8 +155,7 @@ TEST(Routine, StopByHandleFromOutsideAndFromInside)
     EXPECT_FALSE(f.stepper->own.Running());
 }
 
-TEST(Routine, RoutinesDieWithTheirObjectAndOnDeactivation)
-{
+TEST(Routine, RoutinesDieWithTheirObjectAndOnDeactivation) {
     Fixture f;
     auto waiting = f.stepper->StartRoutine(f.stepper->Frames(10));
     f.object->SetActive(false);
@@ -184,8 +170,7 @@ TEST(Routine, RoutinesDieWithTheirObjectAndOnDeactivation)
     EXPECT_FALSE(destroying.Running());
 }
 
-TEST(Routine, RefusedOnInactiveObjectsAndEndedByExceptions)
-{
+TEST(Routine, RefusedOnInactiveObjectsAndEndedByExceptions) {
     Fixture f;
     LogCapture log;
     f.object->SetActive(false);

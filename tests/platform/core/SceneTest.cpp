@@ -25,8 +25,7 @@ public:
     int& destroyed;
 };
 
-TEST(Scene, LookupsByTypeAndHandlesAfterDestruction)
-{
+TEST(Scene, LookupsByTypeAndHandlesAfterDestruction) {
     TestWorld world;
     Scene& scene = world.Scene();
     GameObject* a = scene.CreateObject("a");
@@ -69,15 +68,14 @@ struct Worlds {
     TestWorld world;
     SceneManager& scenes = world.Scenes();
 
-    Worlds()
-    {
+    Worlds() {
         scenes.RegisterScene("Menu", [this](Scene& s) { s.CreateObject("menuRoot")->AddComponent<Probe>(destroyed); });
-        scenes.RegisterScene("Track", [this](Scene& s) { s.CreateObject("trackRoot")->AddComponent<Probe>(destroyed); });
+        scenes.RegisterScene("Track",
+                             [this](Scene& s) { s.CreateObject("trackRoot")->AddComponent<Probe>(destroyed); });
     }
 };
 
-TEST(SceneManager, LoadSceneReplacesAllButThePersistentObjects)
-{
+TEST(SceneManager, LoadSceneReplacesAllButThePersistentObjects) {
     Worlds w;
     ASSERT_TRUE(w.scenes.LoadScene("Menu"));
     GameObject* keeper = w.scenes.ActiveScene()->CreateObject("keeper");
@@ -109,16 +107,14 @@ TEST(SceneManager, LoadSceneReplacesAllButThePersistentObjects)
 
 class LoadsInUpdate : public Component {
 public:
-    void Update() override
-    {
+    void Update() override {
         SceneManager::Current()->LoadScene("Track");
         ++updates;  // the scene this component lives in must survive until the frame ends
     }
     int updates = 0;
 };
 
-TEST(SceneManager, LoadSceneAskedInsideAFrameHappensAtItsEnd)
-{
+TEST(SceneManager, LoadSceneAskedInsideAFrameHappensAtItsEnd) {
     Worlds w;
     w.world.Scene().CreateObject("loader")->AddComponent<LoadsInUpdate>();
     w.world.RunFrames(1);
@@ -126,8 +122,7 @@ TEST(SceneManager, LoadSceneAskedInsideAFrameHappensAtItsEnd)
     EXPECT_EQ(w.scenes.GetScene("Test"), nullptr);
 }
 
-TEST(SceneManager, AsyncLoadProgressesToNinetyPercentAndWaitsForActivation)
-{
+TEST(SceneManager, AsyncLoadProgressesToNinetyPercentAndWaitsForActivation) {
     Worlds w;
     auto operation = w.scenes.LoadSceneAsync("Menu", true);
     operation->SetAllowSceneActivation(false);

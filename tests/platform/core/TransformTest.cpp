@@ -2,8 +2,8 @@
 #include "platform/core/Scene.h"
 #include "tests/support/TestWorld.h"
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 namespace engine {
 namespace {
@@ -12,15 +12,13 @@ using test::TestWorld;
 
 constexpr float kTolerance = 1e-4f;  // float round-off through a few matrix products
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected)
-{
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
         << actual.x << "," << actual.y << "," << actual.z << " vs " << expected.x << "," << expected.y << ","
         << expected.z;
 }
 
-TEST(Transform, WorldPoseFollowsTheParentChain)
-{
+TEST(Transform, WorldPoseFollowsTheParentChain) {
     TestWorld world;
     Transform& parent = world.Scene().CreateObject("parent")->GetTransform();
     Transform& child = world.Scene().CreateObject("child", &parent.GetGameObject())->GetTransform();
@@ -38,8 +36,7 @@ TEST(Transform, WorldPoseFollowsTheParentChain)
     ExpectNear(child.LocalPosition(), {0, 2, 0});
 }
 
-TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne)
-{
+TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     TestWorld world;
     Transform& a = world.Scene().CreateObject("a")->GetTransform();
     Transform& b = world.Scene().CreateObject("b")->GetTransform();
@@ -63,8 +60,7 @@ TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne)
     EXPECT_EQ(b.Parent(), nullptr);
 }
 
-TEST(Transform, FindByPathAndDeactivationReachesChildren)
-{
+TEST(Transform, FindByPathAndDeactivationReachesChildren) {
     TestWorld world;
     Scene& scene = world.Scene();
     GameObject* car = scene.CreateObject("car");
@@ -86,8 +82,7 @@ TEST(Transform, FindByPathAndDeactivationReachesChildren)
     EXPECT_TRUE(front->ActiveInHierarchy());  // leaving the inactive parent wakes it
 }
 
-TEST(Transform, EulerAnglesRoundTrip)
-{
+TEST(Transform, EulerAnglesRoundTrip) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 200}, {89, 0, 0}, {0, 270, 0}, {10, 180, 5}};
     for (const auto& degrees : cases) {
         const glm::quat q = Transform::FromEuler(degrees);

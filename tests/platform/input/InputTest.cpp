@@ -83,8 +83,9 @@ TEST_F(InputTest, AxesReadTheirKeysUnlessOverriddenAndUnknownNamesLogOnce) {
     EXPECT_FLOAT_EQ(InputAxes::Value("Nitro"), 0.0f);
     InputAxes::Value("Nitro");
     std::vector<std::string> lines = log.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Input axis not defined: Nitro") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("Input axis not defined: Nitro") != std::string::npos; }),
               1);
 }
 

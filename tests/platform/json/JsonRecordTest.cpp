@@ -111,9 +111,7 @@ const char* const kFilledCompact =
     R"("inner":{"label":"fresh","count":3},"maybe":{"label":"fresh","count":0},)"
     R"("list":[{"label":"x","count":1},{"label":"fresh","count":0}],"names":["","n"]})";
 
-TEST(JsonRecordTest, WritesEveryKindOfFieldInDeclarationOrder) {
-    EXPECT_EQ(Write(Filled()), kFilledCompact);
-}
+TEST(JsonRecordTest, WritesEveryKindOfFieldInDeclarationOrder) { EXPECT_EQ(Write(Filled()), kFilledCompact); }
 
 TEST(JsonRecordTest, WrittenTextReadsBackToTheSameText) {
     Outer read;

@@ -9,8 +9,7 @@
 namespace engine::net {
 namespace {
 
-Value RoundTrip(const Value& value)
-{
+Value RoundTrip(const Value& value) {
     const Bytes bytes = Encode(RpcCall{7, "m", {value}});
     const auto message = Decode(bytes.data(), bytes.size());
     EXPECT_TRUE(message);
@@ -18,14 +17,24 @@ Value RoundTrip(const Value& value)
     return std::get<RpcCall>(*message).args.at(0);
 }
 
-TEST(CodecTest, ValuesKeepTheirExactType)
-{
+TEST(CodecTest, ValuesKeepTheirExactType) {
     const Value cases[] = {
-        Value(), Value(true), Value(int32_t(-5)), Value(int32_t(std::numeric_limits<int32_t>::max())),
-        Value(int64_t(5)), Value(int64_t(-1) << 40),
-        Value(2.0f), Value(-0.0f), Value(2.0), Value(0.1), Value(""), Value("Ann"),
-        Value(Vec3{1, -2, 0.5f}), Value(Quat{0, 0.7071f, 0, 0.7071f}),
-        Value(ValueArray{}), Value(ValueArray{Value(1), Value(ValueArray{Value("x"), Value(1.5f)})}),
+        Value(),
+        Value(true),
+        Value(int32_t(-5)),
+        Value(int32_t(std::numeric_limits<int32_t>::max())),
+        Value(int64_t(5)),
+        Value(int64_t(-1) << 40),
+        Value(2.0f),
+        Value(-0.0f),
+        Value(2.0),
+        Value(0.1),
+        Value(""),
+        Value("Ann"),
+        Value(Vec3{1, -2, 0.5f}),
+        Value(Quat{0, 0.7071f, 0, 0.7071f}),
+        Value(ValueArray{}),
+        Value(ValueArray{Value(1), Value(ValueArray{Value("x"), Value(1.5f)})}),
     };
     for (const Value& v : cases) {
         const Value back = RoundTrip(v);
@@ -36,8 +45,7 @@ TEST(CodecTest, ValuesKeepTheirExactType)
     EXPECT_TRUE(std::signbit(*RoundTrip(Value(-0.0f)).Get<float>()));
 }
 
-TEST(CodecTest, WholeMessagesRoundTrip)
-{
+TEST(CodecTest, WholeMessagesRoundTrip) {
     JoinedRoom joined;
     joined.name = "r1";
     joined.created = true;
@@ -58,16 +66,14 @@ TEST(CodecTest, WholeMessagesRoundTrip)
     EXPECT_EQ(KindOf(*message), MsgKind::JoinedRoom);
 }
 
-Bytes Pack(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write)
-{
+Bytes Pack(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write) {
     msgpack::sbuffer buffer;
     msgpack::packer<msgpack::sbuffer> pk(buffer);
     write(pk);
     return Bytes(buffer.data(), buffer.data() + buffer.size());
 }
 
-TEST(CodecTest, RejectsMalformedInputWithoutThrowing)
-{
+TEST(CodecTest, RejectsMalformedInputWithoutThrowing) {
     using P = msgpack::packer<msgpack::sbuffer>;
     Bytes valid = Encode(Destroy{3});
     Bytes trailing = valid;
@@ -92,8 +98,10 @@ TEST(CodecTest, RejectsMalformedInputWithoutThrowing)
         {"unknown kind", Pack([](P& p) { p.pack_array(1).pack_int(200); })},
         {"missing field", Pack([](P& p) { p.pack_array(1).pack_int(int(MsgKind::Destroy)); })},
         {"extra field", Pack([](P& p) { p.pack_array(3).pack_int(int(MsgKind::Destroy)).pack_int(1).pack_int(2); })},
-        {"wrong field type", Pack([](P& p) { p.pack_array(2).pack_int(int(MsgKind::Destroy)).pack_str(1).pack_str_body("x", 1); })},
-        {"int field out of range", Pack([](P& p) { p.pack_array(2).pack_int(int(MsgKind::Destroy)).pack_int64(1LL << 40); })},
+        {"wrong field type",
+         Pack([](P& p) { p.pack_array(2).pack_int(int(MsgKind::Destroy)).pack_str(1).pack_str_body("x", 1); })},
+        {"int field out of range",
+         Pack([](P& p) { p.pack_array(2).pack_int(int(MsgKind::Destroy)).pack_int64(1LL << 40); })},
         {"NaN position", Pack([&](P& p) {
              p.pack_array(5).pack_int(int(MsgKind::Instantiate)).pack_str(1).pack_str_body("c", 1);
              p.pack_ext(12, 2).pack_ext_body(nanVec, 12);
@@ -119,5 +127,5 @@ TEST(CodecTest, RejectsMalformedInputWithoutThrowing)
     }
 }
 
-} // namespace
-} // namespace engine::net
+}  // namespace
+}  // namespace engine::net

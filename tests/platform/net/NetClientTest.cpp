@@ -8,8 +8,7 @@
 namespace engine::net {
 namespace {
 
-TEST(NetClientTest, ParsesServerAddressesAndRefusesBadOnes)
-{
+TEST(NetClientTest, ParsesServerAddressesAndRefusesBadOnes) {
     NetClientSettings s;
     ASSERT_TRUE(ParseServerAddress("race.example:7000", s));
     EXPECT_EQ(s.host, "race.example");
@@ -26,8 +25,7 @@ TEST(NetClientTest, ParsesServerAddressesAndRefusesBadOnes)
 
 // Clients of one room whose local clocks differ send on the same server-clock
 // instants; another room is on another beat.
-TEST(NetClientTest, StreamBeatsOfARoomFallOnTheSameServerInstants)
-{
+TEST(NetClientTest, StreamBeatsOfARoomFallOnTheSameServerInstants) {
     constexpr int64_t kInterval = 50;
     const auto serverBeat = [](int64_t localNow, int64_t offset, const char* room) {
         return NextStreamBeatMs(localNow, offset, room, kInterval) + offset;
@@ -47,8 +45,7 @@ TEST(NetClientTest, StreamBeatsOfARoomFallOnTheSameServerInstants)
     EXPECT_GT(offsets.size(), 20u) << "rooms spread over the interval";
 }
 
-TEST(NetClientTest, OperationsAreRefusedBeforeTheServerAcceptsTheConnection)
-{
+TEST(NetClientTest, OperationsAreRefusedBeforeTheServerAcceptsTheConnection) {
     NetClient client;
     EXPECT_FALSE(client.JoinLobby());
     EXPECT_FALSE(client.CreateRoom({}));
@@ -57,5 +54,5 @@ TEST(NetClientTest, OperationsAreRefusedBeforeTheServerAcceptsTheConnection)
     EXPECT_EQ(client.ServerTimeMs(), 0);
 }
 
-} // namespace
-} // namespace engine::net
+}  // namespace
+}  // namespace engine::net

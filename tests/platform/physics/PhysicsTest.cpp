@@ -96,7 +96,8 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesFallThrough) {
     Rigidbody* ignored = Ball(glm::vec3(5, 2, 0), 0.5f, 0);
     Rigidbody* normal = Ball(glm::vec3(-5, 2, 0), 0.5f, 0);
     world.RunFrames(1);
-    PhysicsScene::IgnoreCollision(*ground->GetComponent<Collider>(), *ignored->GetGameObject().GetComponent<Collider>());
+    PhysicsScene::IgnoreCollision(*ground->GetComponent<Collider>(),
+                                  *ignored->GetGameObject().GetComponent<Collider>());
     world.RunFor(2.0);
     EXPECT_LT(ghost->Position().y, -5.0f);
     EXPECT_LT(ignored->Position().y, -5.0f);

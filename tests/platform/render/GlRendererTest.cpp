@@ -57,7 +57,8 @@ TEST_F(RenderFixture, HsvSaturationAndValueGainsFollowTheFormula) {
 }
 
 TEST_F(RenderFixture, ColorShiftZeroIsNeutralAndOtherValuesTint) {
-    MeshRenderer* cube = AddCube({0, 0, 0}, std::make_shared<Material>("Rock", ShadingModel::Lit, glm::vec4(0.2f, 0.6f, 0.2f, 1)));
+    MeshRenderer* cube =
+        AddCube({0, 0, 0}, std::make_shared<Material>("Rock", ShadingModel::Lit, glm::vec4(0.2f, 0.6f, 0.2f, 1)));
     glm::ivec2 at = Project({0, 0, -0.5f});
     glm::ivec3 plain = Rgb(Frame(), at);
     MaterialPropertyBlock zero;
@@ -85,7 +86,8 @@ TEST_F(RenderFixture, WastedPassDrainsColourAndTurnsOff) {
 }
 
 TEST_F(RenderFixture, ContactShadowDarkensTheGroundUnderItsObject) {
-    auto ground = AddCube({0, -1.5f, 2}, std::make_shared<Material>("Ground", ShadingModel::Unlit, glm::vec4(0.8f, 0.8f, 0.8f, 1)));
+    auto ground = AddCube({0, -1.5f, 2},
+                          std::make_shared<Material>("Ground", ShadingModel::Unlit, glm::vec4(0.8f, 0.8f, 0.8f, 1)));
     ground->GetTransform().SetLocalScale({8, 1, 8});
     GameObject* shadowObj = scene.CreateObject("Shadow");
     shadowObj->GetTransform().SetPosition({0, -1.0f, 0});

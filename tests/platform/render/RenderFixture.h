@@ -27,7 +27,8 @@ protected:
     void SetUp() override;
 
     /// A 1 m cube at `pos` drawn with `material`.
-    MeshRenderer* AddCube(const glm::vec3& pos, std::shared_ptr<Material> material, std::shared_ptr<Mesh> mesh = nullptr);
+    MeshRenderer* AddCube(const glm::vec3& pos, std::shared_ptr<Material> material,
+                          std::shared_ptr<Mesh> mesh = nullptr);
     /// Draws one frame and reads the screen back.
     Image Frame();
     /// Screen pixel where a world point lands (same camera as the frame).

@@ -19,8 +19,7 @@ namespace {
 
 class DrawTest : public UiTest {
 protected:
-    DrawTest()
-    {
+    DrawTest() {
         context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(1280, 720);
@@ -35,8 +34,7 @@ protected:
 
     /// Draws the UI once; the vertices it produced. Copied by range: ImVector's
     /// own copy passes a null pointer to memcpy when the list is empty.
-    const std::vector<ImDrawVert>& Draw()
-    {
+    const std::vector<ImDrawVert>& Draw() {
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetBackgroundDrawList();
         DrawUi(UiSystem::Instance(), list, {&font, 1});
@@ -52,8 +50,7 @@ protected:
 
 unsigned Alpha(const ImDrawVert& v) { return (v.col >> IM_COL32_A_SHIFT) & 0xFF; }
 
-TEST_F(DrawTest, HiddenAndFullyFadedWidgetsDrawNothing)
-{
+TEST_F(DrawTest, HiddenAndFullyFadedWidgetsDrawNothing) {
     Image& box = Create<Image>(canvas, "Box");
     box.SetRect({10, 10}, {100, 100});
     ASSERT_GT(Draw().size(), 0u);
@@ -64,8 +61,7 @@ TEST_F(DrawTest, HiddenAndFullyFadedWidgetsDrawNothing)
     EXPECT_EQ(Draw().size(), 0u);
 }
 
-TEST_F(DrawTest, NestedGroupsMultiplyTheirAlpha)
-{
+TEST_F(DrawTest, NestedGroupsMultiplyTheirAlpha) {
     Panel& outer = CreatePanel(canvas, "Outer");
     outer.SetColor({1, 1, 1, 0});  // draws nothing itself
     outer.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
@@ -82,8 +78,7 @@ TEST_F(DrawTest, NestedGroupsMultiplyTheirAlpha)
     }
 }
 
-TEST_F(DrawTest, HorizontalFillDrawsTheLeftShare)
-{
+TEST_F(DrawTest, HorizontalFillDrawsTheLeftShare) {
     Image& bar = Create<Image>(canvas, "Bar");
     bar.SetRect({100, 10}, {400, 20});
     bar.SetFillMethod(FillMethod::Horizontal);
@@ -97,8 +92,7 @@ TEST_F(DrawTest, HorizontalFillDrawsTheLeftShare)
     EXPECT_EQ(Draw().size(), 0u);
 }
 
-TEST_F(DrawTest, LabelsDrawTheirText)
-{
+TEST_F(DrawTest, LabelsDrawTheirText) {
     Label& label = CreateLabel(canvas, "Label", "", 30);
     EXPECT_EQ(Draw().size(), 0u);
     label.SetText("Race");

@@ -12,8 +12,7 @@
 namespace engine::ui::test {
 namespace {
 
-TEST_F(UiTest, SliderFollowsThePointerAndClampsSetValues)
-{
+TEST_F(UiTest, SliderFollowsThePointerAndClampsSetValues) {
     Slider& volume = Create<Slider>(canvas, "Volume");
     volume.SetRect({100, 100}, {400, 40});
     volume.SetRange(0, 10);
@@ -36,8 +35,7 @@ TEST_F(UiTest, SliderFollowsThePointerAndClampsSetValues)
     EXPECT_FLOAT_EQ(changes.back(), 3);
 }
 
-TEST_F(UiTest, ToggleFlipsOnClickAndSilentSetStaysQuiet)
-{
+TEST_F(UiTest, ToggleFlipsOnClickAndSilentSetStaysQuiet) {
     Toggle& sound = CreateToggle(canvas, "Sound", "Sound");
     std::vector<bool> changes;
     auto sub = sound.OnValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
@@ -49,8 +47,7 @@ TEST_F(UiTest, ToggleFlipsOnClickAndSilentSetStaysQuiet)
     EXPECT_EQ(driver.Text("Root/Sound/Text"), "Sound");
 }
 
-TEST_F(UiTest, TextFieldTakesTypedTextWithinItsLimit)
-{
+TEST_F(UiTest, TextFieldTakesTypedTextWithinItsLimit) {
     TextInput& name = CreateTextInput(canvas, "Name", "Your name");
     name.SetCharacterLimit(5);
     std::vector<std::string> changes;
@@ -74,8 +71,7 @@ TEST_F(UiTest, TextFieldTakesTypedTextWithinItsLimit)
     EXPECT_EQ(changes.back(), "Zo");
 }
 
-TEST_F(UiTest, TextFieldEndsItsEditWhenFocusMovesOrItHides)
-{
+TEST_F(UiTest, TextFieldEndsItsEditWhenFocusMovesOrItHides) {
     TextInput& name = CreateTextInput(canvas, "Name", "");
     int ends = 0;
     auto sub = name.OnEndEdit.Subscribe([&](const std::string&) { ++ends; });
@@ -92,8 +88,7 @@ TEST_F(UiTest, TextFieldEndsItsEditWhenFocusMovesOrItHides)
     EXPECT_EQ(ends, 2);
 }
 
-TEST_F(UiTest, DragZoneReportsDownDeltasAndOneEnd)
-{
+TEST_F(UiTest, DragZoneReportsDownDeltasAndOneEnd) {
     DragZone& zone = Create<DragZone>(canvas, "Zone");
     zone.Stretch();
     std::vector<glm::vec2> deltas;

@@ -21,17 +21,14 @@ struct ButtonLog {
     explicit ButtonLog(Button& b)
         : click(b.OnClick.Subscribe([this] { events.push_back("click"); })),
           down(b.OnPointerDown.Subscribe([this] { events.push_back("down"); })),
-          up(b.OnPointerUp.Subscribe([this] { events.push_back("up"); }))
-    {
-    }
+          up(b.OnPointerUp.Subscribe([this] { events.push_back("up"); })) {}
     std::vector<std::string> events;
     Subscription click, down, up;
 };
 
 using Events = std::vector<std::string>;
 
-TEST_F(UiTest, ClickRaisesDownUpAndClickInOrder)
-{
+TEST_F(UiTest, ClickRaisesDownUpAndClickInOrder) {
     Button& ok = CreateButton(canvas, "Ok", "OK");
     ButtonLog log(ok);
     EXPECT_TRUE(driver.Click("Root/Ok"));
@@ -39,8 +36,7 @@ TEST_F(UiTest, ClickRaisesDownUpAndClickInOrder)
     EXPECT_FALSE(ok.IsHeld());
 }
 
-TEST_F(UiTest, PressOnAnIconGoesToItsButton)
-{
+TEST_F(UiTest, PressOnAnIconGoesToItsButton) {
     Button& buy = CreateButton(canvas, "Buy", "");
     Image& icon = Create<Image>(buy, "Icon");
     icon.Stretch(8);
@@ -50,8 +46,7 @@ TEST_F(UiTest, PressOnAnIconGoesToItsButton)
     EXPECT_EQ(log.events, (Events{"down", "up", "click"}));
 }
 
-TEST_F(UiTest, HeldWhileThePointerStaysDown)
-{
+TEST_F(UiTest, HeldWhileThePointerStaysDown) {
     Button& pedal = CreateButton(canvas, "Pedal", "GAS");
     ButtonLog log(pedal);
     ASSERT_TRUE(driver.Press("Root/Pedal"));
@@ -62,8 +57,7 @@ TEST_F(UiTest, HeldWhileThePointerStaysDown)
     EXPECT_EQ(log.events, (Events{"down", "up", "click"}));
 }
 
-TEST_F(UiTest, ReleasingAwayFromTheButtonIsNoClick)
-{
+TEST_F(UiTest, ReleasingAwayFromTheButtonIsNoClick) {
     Button& ok = CreateButton(canvas, "Ok", "OK");
     ButtonLog log(ok);
     auto& ui = UiSystem::Instance();
@@ -74,8 +68,7 @@ TEST_F(UiTest, ReleasingAwayFromTheButtonIsNoClick)
     EXPECT_EQ(log.events, (Events{"down", "up"}));
 }
 
-TEST_F(UiTest, UnreachableButtonsAreNotClicked)
-{
+TEST_F(UiTest, UnreachableButtonsAreNotClicked) {
     struct Case {
         const char* name;
         void (*setUp)(Button& button, Widget& root);
@@ -87,7 +80,9 @@ TEST_F(UiTest, UnreachableButtonsAreNotClicked)
         {"not interactable", [](Button& b, Widget&) { b.SetInteractable(false); }},
         {"covered by a later panel", [](Button&, Widget& root) { CreatePanel(root, "Popup").Stretch(); }},
         {"under a locked group",
-         [](Button& b, Widget&) { b.ParentWidget()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }},
+         [](Button& b, Widget&) {
+             b.ParentWidget()->GetGameObject().AddComponent<CanvasGroup>()->SetInteractable(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +100,7 @@ TEST_F(UiTest, UnreachableButtonsAreNotClicked)
     }
 }
 
-TEST_F(UiTest, GroupThatDoesNotBlockLetsPressesThrough)
-{
+TEST_F(UiTest, GroupThatDoesNotBlockLetsPressesThrough) {
     Button& behind = CreateButton(canvas, "Behind", "B");
     Panel& veil = CreatePanel(canvas, "Veil");
     veil.Stretch();
@@ -118,8 +112,7 @@ TEST_F(UiTest, GroupThatDoesNotBlockLetsPressesThrough)
     EXPECT_EQ(log.events.back(), "click");
 }
 
-TEST_F(UiTest, HigherSortOrderCanvasTakesThePressFirst)
-{
+TEST_F(UiTest, HigherSortOrderCanvasTakesThePressFirst) {
     Button& low = CreateButton(canvas, "Low", "L");
     Canvas& popups = CreateCanvas(scene, "Popups", 5);
     Panel& cover = CreatePanel(popups, "Cover");
@@ -130,8 +123,7 @@ TEST_F(UiTest, HigherSortOrderCanvasTakesThePressFirst)
     EXPECT_TRUE(driver.Click("Root/Low"));
 }
 
-TEST_F(UiTest, HidingAHeldButtonOrItsWindowReleasesIt)
-{
+TEST_F(UiTest, HidingAHeldButtonOrItsWindowReleasesIt) {
     Panel& window = CreatePanel(canvas, "Hud");
     window.Stretch();
     Button& pedal = CreateButton(window, "Pedal", "GAS");
@@ -147,8 +139,7 @@ TEST_F(UiTest, HidingAHeldButtonOrItsWindowReleasesIt)
     }
 }
 
-TEST_F(UiTest, TwoTouchesHoldTwoButtons)
-{
+TEST_F(UiTest, TwoTouchesHoldTwoButtons) {
     Button& gas = CreateButton(canvas, "Gas", "GAS");
     gas.SetRect({-20, -20}, {200, 200}, {1, 1});
     Button& left = CreateButton(canvas, "Left", "<");
@@ -165,8 +156,7 @@ TEST_F(UiTest, TwoTouchesHoldTwoButtons)
     ui.PointerUp(1, gas.ScreenRect().Center());
 }
 
-TEST_F(UiTest, DragStartingOnAButtonScrollsItsListInstead)
-{
+TEST_F(UiTest, DragStartingOnAButtonScrollsItsListInstead) {
     ScrollView& view = Create<ScrollView>(canvas, "View");
     view.SetRect({0, 0}, {300, 200});
     Panel& content = CreatePanel(view, "Content");
@@ -182,7 +172,7 @@ TEST_F(UiTest, DragStartingOnAButtonScrollsItsListInstead)
     ASSERT_FLOAT_EQ(view.MaxScroll().y, 6 * 72 - 200);
     const glm::vec2 start = first.ScreenRect().Center();
     ui.PointerDown(0, start);
-    ui.PointerMove(0, start + glm::vec2(0, -5));   // within the threshold: still a press
+    ui.PointerMove(0, start + glm::vec2(0, -5));  // within the threshold: still a press
     EXPECT_TRUE(first.IsHeld());
     ui.PointerMove(0, start + glm::vec2(0, -50));  // a drag: the list takes it
     EXPECT_FALSE(first.IsHeld());

@@ -9,8 +9,7 @@ namespace {
 
 using Lines = std::vector<std::vector<TextRun>>;
 
-TEST(RichText, SplitsLinesAndBoldRuns)
-{
+TEST(RichText, SplitsLinesAndBoldRuns) {
     struct Case {
         const char* text;
         Lines lines;

@@ -22,8 +22,7 @@ constexpr float kStride = 120.0f;  // panel width 100 + spacing 20
 
 class SnapListTest : public ::testing::Test {
 protected:
-    SnapListTest()
-    {
+    SnapListTest() {
         UiSystem::Instance().SetScreenSize({1280.0f, 720.0f});
         list.SetRect({0, 0}, {600, 200}, {0.5f, 0.5f});
         list.SetPanelSize({100, 150});
@@ -41,8 +40,7 @@ protected:
     UiDriver driver;
 };
 
-TEST_F(SnapListTest, SnapsOntoAPanelAndCentresIt)
-{
+TEST_F(SnapListTest, SnapsOntoAPanelAndCentresIt) {
     std::vector<int> nearest;
     auto sub = list.OnNearestPanelChanged.Subscribe([&](int i) { nearest.push_back(i); });
     content.Find("Panel4")->SetActive(false);  // hidden panels do not count
@@ -58,8 +56,7 @@ TEST_F(SnapListTest, SnapsOntoAPanelAndCentresIt)
     EXPECT_EQ(nearest, (std::vector<int>{1, 2, 3}));  // announced as each panel passes the centre
 }
 
-TEST_F(SnapListTest, LoopingSpinWrapsAroundAndSettlesOnAPanel)
-{
+TEST_F(SnapListTest, LoopingSpinWrapsAroundAndSettlesOnAPanel) {
     list.SetLooping(true);
     list.SnapToPanel(-1, true);
     EXPECT_EQ(list.NearestPanel(), 4);
@@ -78,8 +75,7 @@ TEST_F(SnapListTest, LoopingSpinWrapsAroundAndSettlesOnAPanel)
     EXPECT_LT(x, 5 * kStride);
 }
 
-TEST_F(SnapListTest, SettlingCanBeTurnedOffForASpinThatDrivesTheVelocity)
-{
+TEST_F(SnapListTest, SettlingCanBeTurnedOffForASpinThatDrivesTheVelocity) {
     list.SetLooping(true);
     list.SetSnapSpeed(0);
     list.SetDecelerationRate(1);  // keeps its speed until told otherwise
@@ -89,16 +85,14 @@ TEST_F(SnapListTest, SettlingCanBeTurnedOffForASpinThatDrivesTheVelocity)
     EXPECT_FALSE(list.IsSnapping());
 }
 
-TEST_F(SnapListTest, DraggingMovesThePanelsAndLetsGoOntoTheNearest)
-{
+TEST_F(SnapListTest, DraggingMovesThePanelsAndLetsGoOntoTheNearest) {
     EXPECT_TRUE(driver.Drag("Root/List", {-1.4f * kStride, 0}, 10));
     world.RunFor(3.0);
     EXPECT_FLOAT_EQ(list.ScrollPosition().x, static_cast<float>(list.NearestPanel()) * kStride);
     EXPECT_GE(list.NearestPanel(), 1);
 }
 
-TEST(ScrollViewTest, CoastsAfterADragAndStopsAtTheEnd)
-{
+TEST(ScrollViewTest, CoastsAfterADragAndStopsAtTheEnd) {
     engine::test::TestWorld world;
     UiSystem::Instance().SetScreenSize({1280.0f, 720.0f});
     Canvas& canvas = CreateCanvas(world.Scene(), "Root");

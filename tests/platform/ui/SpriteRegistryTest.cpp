@@ -15,14 +15,12 @@ namespace {
 
 class SpriteRegistryTest : public ::testing::Test {
 protected:
-    ~SpriteRegistryTest() override
-    {
+    ~SpriteRegistryTest() override {
         sprites.SetUploader(nullptr);
         sprites.Clear();
     }
 
-    void WritePng(const std::filesystem::path& file, int w, int h)
-    {
+    void WritePng(const std::filesystem::path& file, int w, int h) {
         std::filesystem::create_directories(file.parent_path());
         const std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4), 200);
         ASSERT_TRUE(stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4));
@@ -32,8 +30,7 @@ protected:
     SpriteRegistry& sprites = SpriteRegistry::Instance();
 };
 
-TEST_F(SpriteRegistryTest, FolderLoadsUnderRelativeNamesAndSkipsBrokenFiles)
-{
+TEST_F(SpriteRegistryTest, FolderLoadsUnderRelativeNamesAndSkipsBrokenFiles) {
     WritePng(dir.Path() / "icons" / "coin.png", 2, 3);
     WritePng(dir.Path() / "bg.png", 4, 4);
     std::ofstream(dir.Path() / "icons" / "broken.png") << "not a picture";
@@ -47,8 +44,7 @@ TEST_F(SpriteRegistryTest, FolderLoadsUnderRelativeNamesAndSkipsBrokenFiles)
     EXPECT_FALSE(sprites.Has("notes"));
 }
 
-TEST_F(SpriteRegistryTest, MissingFolderAndNamesAreLoggedOnce)
-{
+TEST_F(SpriteRegistryTest, MissingFolderAndNamesAreLoggedOnce) {
     LogCapture log;
     EXPECT_EQ(sprites.LoadFolder(dir.Path() / "nope"), 0);
     EXPECT_TRUE(log.Contains("not found"));
@@ -58,8 +54,7 @@ TEST_F(SpriteRegistryTest, MissingFolderAndNamesAreLoggedOnce)
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST_F(SpriteRegistryTest, UploadsOnFirstUseOnlyAndDropsThePixels)
-{
+TEST_F(SpriteRegistryTest, UploadsOnFirstUseOnlyAndDropsThePixels) {
     sprites.Add("dot", {1, 1}, {255, 0, 0, 255});
     EXPECT_EQ(sprites.Texture("dot"), 0u);  // headless: no uploader, nothing uploaded
     int uploads = 0;

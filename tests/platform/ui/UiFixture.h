@@ -16,15 +16,13 @@ namespace engine::ui::test {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest()
-    {
+    UiTest() {
         UiSystem::Instance().SetScreenSize({1280.0f, 720.0f});
         UiSystem::Instance().CancelPointers();
         UiSystem::Instance().SetFocus(nullptr);
     }
 
-    ~UiTest() override
-    {
+    ~UiTest() override {
         UiSystem::Instance().CancelPointers();
         UiSystem::Instance().SetFocus(nullptr);
     }

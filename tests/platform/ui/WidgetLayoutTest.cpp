@@ -12,25 +12,23 @@
 namespace engine::ui::test {
 namespace {
 
-void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 max)
-{
+void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 max) {
     EXPECT_FLOAT_EQ(r.min.x, min.x);
     EXPECT_FLOAT_EQ(r.min.y, min.y);
     EXPECT_FLOAT_EQ(r.max.x, max.x);
     EXPECT_FLOAT_EQ(r.max.y, max.y);
 }
 
-TEST_F(UiTest, SetRectPlacesTheBoxAtItsAnchorPoint)
-{
+TEST_F(UiTest, SetRectPlacesTheBoxAtItsAnchorPoint) {
     struct Case {
         glm::vec2 position, anchor, min;
     };
     // A 200x100 box in the 1280x720 canvas.
     const Case cases[] = {
-        {{10, 20}, {0, 0}, {10, 20}},             // top-left corner 10/20 in
-        {{0, 0}, {0.5f, 0.5f}, {540, 310}},       // centred
-        {{-20, 20}, {1, 0}, {1060, 20}},          // top-right corner 20 px in from the right
-        {{0, -10}, {0.5f, 1}, {540, 610}},        // bottom centre, 10 px up
+        {{10, 20}, {0, 0}, {10, 20}},        // top-left corner 10/20 in
+        {{0, 0}, {0.5f, 0.5f}, {540, 310}},  // centred
+        {{-20, 20}, {1, 0}, {1060, 20}},     // top-right corner 20 px in from the right
+        {{0, -10}, {0.5f, 1}, {540, 610}},   // bottom centre, 10 px up
     };
     Panel& box = CreatePanel(canvas, "Box");
     for (const Case& c : cases) {
@@ -40,8 +38,7 @@ TEST_F(UiTest, SetRectPlacesTheBoxAtItsAnchorPoint)
     }
 }
 
-TEST_F(UiTest, StretchedChildFollowsItsParentWithMargins)
-{
+TEST_F(UiTest, StretchedChildFollowsItsParentWithMargins) {
     Panel& outer = CreatePanel(canvas, "Outer");
     outer.SetRect({100, 100}, {400, 300});
     Panel& inner = CreatePanel(outer, "Inner");
@@ -50,8 +47,7 @@ TEST_F(UiTest, StretchedChildFollowsItsParentWithMargins)
     ExpectRect(inner.ScreenRect(), {110, 110}, {490, 390});
 }
 
-TEST_F(UiTest, CanvasScalesTheReferenceLayoutToEveryScreen)
-{
+TEST_F(UiTest, CanvasScalesTheReferenceLayoutToEveryScreen) {
     struct Case {
         glm::vec2 screen;
         float scale;
@@ -59,9 +55,9 @@ TEST_F(UiTest, CanvasScalesTheReferenceLayoutToEveryScreen)
     };
     const Case cases[] = {
         {{1280, 720}, 1.0f, {1060, 620}},
-        {{2560, 1440}, 2.0f, {2120, 1240}},   // desktop 1440p: everything twice as large
-        {{2400, 1080}, 1.5f, {2070, 930}},    // wide phone: height decides, the canvas is wider
-        {{1024, 768}, 0.8f, {848, 688}},      // tablet 4:3: width decides
+        {{2560, 1440}, 2.0f, {2120, 1240}},  // desktop 1440p: everything twice as large
+        {{2400, 1080}, 1.5f, {2070, 930}},   // wide phone: height decides, the canvas is wider
+        {{1024, 768}, 0.8f, {848, 688}},     // tablet 4:3: width decides
     };
     Panel& box = CreatePanel(canvas, "Box");
     box.SetRect({-20, -20}, {200, 80}, {1, 1});
@@ -76,8 +72,7 @@ TEST_F(UiTest, CanvasScalesTheReferenceLayoutToEveryScreen)
     }
 }
 
-TEST_F(UiTest, VerticalLayoutStacksVisibleChildrenAndFitsContent)
-{
+TEST_F(UiTest, VerticalLayoutStacksVisibleChildrenAndFitsContent) {
     Panel& list = CreatePanel(canvas, "List");
     list.SetRect({0, 0}, {300, 10});
     auto* layout = list.GetGameObject().AddComponent<VerticalLayout>();
@@ -100,8 +95,7 @@ TEST_F(UiTest, VerticalLayoutStacksVisibleChildrenAndFitsContent)
 
 // A child resized after a pass (a selected list entry grows) keeps its new size on
 // the next pass, and the children after it move along.
-TEST_F(UiTest, LayoutKeepsAChildResizedAfterAPass)
-{
+TEST_F(UiTest, LayoutKeepsAChildResizedAfterAPass) {
     Panel& list = CreatePanel(canvas, "List");
     list.SetRect({0, 0}, {300, 400});
     list.GetGameObject().AddComponent<VerticalLayout>()->SetControlCrossSize(false);
@@ -117,8 +111,7 @@ TEST_F(UiTest, LayoutKeepsAChildResizedAfterAPass)
     EXPECT_FLOAT_EQ(b.ScreenRect().min.y, 60);
 }
 
-TEST_F(UiTest, GridLayoutFillsRowsAndFitsColumnsToTheWidth)
-{
+TEST_F(UiTest, GridLayoutFillsRowsAndFitsColumnsToTheWidth) {
     Panel& grid = CreatePanel(canvas, "Grid");
     grid.SetRect({0, 0}, {350, 10});
     auto* layout = grid.GetGameObject().AddComponent<GridLayout>();
@@ -138,8 +131,7 @@ TEST_F(UiTest, GridLayoutFillsRowsAndFitsColumnsToTheWidth)
     EXPECT_EQ(layout->ColumnsFor(350), 1);
 }
 
-TEST_F(UiTest, WidgetsAreFoundByNamePath)
-{
+TEST_F(UiTest, WidgetsAreFoundByNamePath) {
     Panel& window = CreatePanel(canvas, "Window");
     Button& ok = CreateButton(window, "Ok", "OK");
     window.SetActive(false);

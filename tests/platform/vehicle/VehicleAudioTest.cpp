@@ -21,13 +21,13 @@ TEST(VehicleAudio, GearAndTargetRpmFollowTheWheelRpm) {
         float rpm;
     };
     for (const Case& c : {
-             Case{0.5f, 0, 802.5f},        // below 1 wheel rpm: neutral, |r| + idle
-             Case{-100.0f, -1, 1300.0f},   // backwards: reverse
-             Case{1000.0f, 1, 5800.0f},    // r = 5000 < 5200: first gear
-             Case{1100.0f, 2, 3800.0f},    // x = 300 above first gear: second, 3500 + 300
-             Case{2000.0f, 3, 5800.0f},    // x = 4800, k = 1.92: third, 3500 + (4800 - 2500)
-             Case{3100.0f, 5, 6300.0f},    // k = 4.12 is past the fifth: 3500 + 10300 - 2500 x 3
-             Case{3500.0f, 5, 7000.0f},    // further still: capped at the top rpm
+             Case{0.5f, 0, 802.5f},       // below 1 wheel rpm: neutral, |r| + idle
+             Case{-100.0f, -1, 1300.0f},  // backwards: reverse
+             Case{1000.0f, 1, 5800.0f},   // r = 5000 < 5200: first gear
+             Case{1100.0f, 2, 3800.0f},   // x = 300 above first gear: second, 3500 + 300
+             Case{2000.0f, 3, 5800.0f},   // x = 4800, k = 1.92: third, 3500 + (4800 - 2500)
+             Case{3100.0f, 5, 6300.0f},   // k = 4.12 is past the fifth: 3500 + 10300 - 2500 x 3
+             Case{3500.0f, 5, 7000.0f},   // further still: capped at the top rpm
          }) {
         VehicleAudio audio;
         audio.wheelsToEngineRatio = 5.0f;
@@ -81,8 +81,8 @@ TEST(VehicleCamera, SmoothFollowSettlesBehindAndAboveAndAttachSitsOnTheTarget) {
     glm::vec3 cam = cameraObject->GetTransform().Position();
     EXPECT_NEAR(glm::length(glm::vec2(car.x - cam.x, car.z - cam.z)), 6.0f, 0.2f);
     EXPECT_NEAR(cam.y - car.y, 2.0f, 0.1f);
-    EXPECT_LT(cam.z, car.z);                                          // behind the car
-    EXPECT_LT(cameraObject->GetTransform().Forward().y, 0.0f);        // looking down at it
+    EXPECT_LT(cam.z, car.z);                                    // behind the car
+    EXPECT_LT(cameraObject->GetTransform().Forward().y, 0.0f);  // looking down at it
     camera->mode = VehicleCamera::Mode::AttachTo;
     ground.world.RunFrames(1);
     EXPECT_LT(glm::length(cameraObject->GetTransform().Position() - ground.Position()), 1e-3f);

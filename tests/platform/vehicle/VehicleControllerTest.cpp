@@ -19,8 +19,9 @@ TEST(VehicleController, DriveTypeSetsAndReadsBackTheDrivenWheels) {
         DriveType type;
         std::vector<bool> flags;
     };
-    for (const Case& c : {Case{DriveType::AWD, {true, true, true, true}}, Case{DriveType::FWD, {true, true, false, false}},
-                          Case{DriveType::RWD, {false, false, true, true}}}) {
+    for (const Case& c :
+         {Case{DriveType::AWD, {true, true, true, true}}, Case{DriveType::FWD, {true, true, false, false}},
+          Case{DriveType::RWD, {false, false, true, true}}}) {
         car.SetCarDriveType(c.type);
         EXPECT_EQ(DriveFlags(car), c.flags);
         EXPECT_EQ(car.CarDriveType(), c.type);

@@ -55,7 +55,8 @@ TEST(VehicleDriving, FullSteerAt15MetresPerSecondDrivesACircle) {
     for (auto& p : path) mean += glm::length(glm::vec2(p.x - centre.x, p.z - centre.z));
     mean /= static_cast<float>(path.size());
     float worst = 0.0f;
-    for (auto& p : path) worst = std::max(worst, std::abs(glm::length(glm::vec2(p.x - centre.x, p.z - centre.z)) - mean));
+    for (auto& p : path)
+        worst = std::max(worst, std::abs(glm::length(glm::vec2(p.x - centre.x, p.z - centre.z)) - mean));
     // A circle of a plausible turning radius for a car at 15 m/s, steady within 10 %.
     EXPECT_GT(mean, 8.0f);
     EXPECT_LT(mean, 60.0f);

@@ -35,9 +35,7 @@ protected:
     }
 
     // The camera looks along `forward` (it stays put; only its direction matters).
-    void Look(const glm::vec3& forward) {
-        camera->GetTransform().LookAt(camera->GetTransform().Position() + forward);
-    }
+    void Look(const glm::vec3& forward) { camera->GetTransform().LookAt(camera->GetTransform().Position() + forward); }
     glm::vec3 Forward() const { return object->GetTransform().Forward(); }
     glm::vec3 Right() const { return object->GetTransform().Right(); }
 };

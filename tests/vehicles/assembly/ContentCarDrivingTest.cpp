@@ -104,9 +104,9 @@ TEST_P(ContentCar, FullSteerAt15MetresPerSecondDrivesACircle) {
     }
     float worst = 0.0f;
     float radius = FittedRadius(path, &worst);
-    EXPECT_GT(radius, 6.0f);           // a real turning circle, not a spin on the spot
+    EXPECT_GT(radius, 6.0f);  // a real turning circle, not a spin on the spot
     EXPECT_LT(radius, 60.0f);
-    EXPECT_LT(worst, 0.1f * radius);   // round and steady
+    EXPECT_LT(worst, 0.1f * radius);  // round and steady
     EXPECT_NEAR(ground.car->Speed(), 15.0f, 1.0f);
 }
 
@@ -187,11 +187,11 @@ TEST(ContentCarConfig, ABrokenRecordIsRejectedWholeAndTheCarKeepsItsValues) {
         const char* field;
         void (*apply)(CarConfig&);
     };
-    for (const Break& b : {Break{"mass", [](CarConfig& c) { c.mass = 0.0f; }},
-                           Break{"mass", [](CarConfig& c) { c.mass = -5.0f; }},
-                           Break{"maxDriveForce", [](CarConfig& c) { c.maxDriveForce = std::nanf(""); }},
-                           Break{"suspensionDamper", [](CarConfig& c) { c.suspensionDamper = -1.0f; }},
-                           Break{"driveForceToMaxSlip", [](CarConfig& c) { c.driveForceToMaxSlip = 0.0f; }}}) {
+    for (const Break& b :
+         {Break{"mass", [](CarConfig& c) { c.mass = 0.0f; }}, Break{"mass", [](CarConfig& c) { c.mass = -5.0f; }},
+          Break{"maxDriveForce", [](CarConfig& c) { c.maxDriveForce = std::nanf(""); }},
+          Break{"suspensionDamper", [](CarConfig& c) { c.suspensionDamper = -1.0f; }},
+          Break{"driveForceToMaxSlip", [](CarConfig& c) { c.driveForceToMaxSlip = 0.0f; }}}) {
         CarConfig bad = Car("Tempest");
         b.apply(bad);
         bad.ApplyToCar(vc);

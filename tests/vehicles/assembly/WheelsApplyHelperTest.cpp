@@ -23,12 +23,14 @@ namespace {
 std::shared_ptr<engine::ModelAsset> CarModel() {
     auto m = std::make_shared<engine::ModelAsset>();
     m->meshes.push_back(engine::primitives::Box({0.9f, 0.4f, 2.0f}));
-    m->meshMaterials.push_back({std::make_shared<engine::Material>("Paint", engine::ShadingModel::CarPaint, glm::vec4(1))});
+    m->meshMaterials.push_back(
+        {std::make_shared<engine::Material>("Paint", engine::ShadingModel::CarPaint, glm::vec4(1))});
     m->nodes.push_back(engine::ModelNode{"CarA", {}, {1, 0, 0, 0}, {1, 1, 1}, -1, {1, 2, 3, 4, 5}});
     m->nodes.push_back(engine::ModelNode{"Body", {0, 0.7f, 0}, {1, 0, 0, 0}, {1, 1, 1}, 0, {}});
     const char* holders[4] = {"WheelHolder_FL", "WheelHolder_FR", "WheelHolder_RL", "WheelHolder_RR"};
     for (int i = 0; i < 4; ++i)
-        m->nodes.push_back(engine::ModelNode{holders[i], {i % 2 ? 0.8f : -0.8f, 0.3f, i < 2 ? 1.3f : -1.3f}, {1, 0, 0, 0}, {1, 1, 1}, -1, {}});
+        m->nodes.push_back(engine::ModelNode{
+            holders[i], {i % 2 ? 0.8f : -0.8f, 0.3f, i < 2 ? 1.3f : -1.3f}, {1, 0, 0, 0}, {1, 1, 1}, -1, {}});
     m->roots = {0};
     return m;
 }

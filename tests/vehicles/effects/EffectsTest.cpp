@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/ModelAsset.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -8,7 +9,6 @@
 #include "tests/support/TestWorld.h"
 #include "vehicles/effects/BlinkController.h"
 #include "vehicles/effects/CarExplosionController.h"
-#include "platform/assets/ModelAsset.h"
 #include "vehicles/effects/ScreenFX.h"
 #include "vehicles/effects/SetMaterialColorShift.h"
 #include "vehicles/effects/SmokePuffController.h"
@@ -20,7 +20,9 @@ using engine::GameObject;
 using engine::Material;
 using engine::MeshRenderer;
 
-std::shared_ptr<Material> Mat(const char* name) { return std::make_shared<Material>(name, engine::ShadingModel::Lit, glm::vec4(1)); }
+std::shared_ptr<Material> Mat(const char* name) {
+    return std::make_shared<Material>(name, engine::ShadingModel::Lit, glm::vec4(1));
+}
 
 MeshRenderer* Renderer(engine::Scene& scene, const char* name, GameObject* parent, std::shared_ptr<Material> m) {
     GameObject* o = scene.CreateObject(name, parent);

@@ -81,7 +81,8 @@ TEST_F(SpeedometerAnalogTest, DialFaceIsTheFirstStoredKeyAboveTopSpeedElseKey400
 }
 
 TEST_F(SpeedometerAnalogTest, GearSpritesForwardNeutralReverse) {
-    for (auto [gear, sprite] : {std::pair{1, "gear/drive"}, {3, "gear/drive"}, {0, "gear/neutral"}, {-1, "gear/reverse"}}) {
+    for (auto [gear, sprite] :
+         {std::pair{1, "gear/drive"}, {3, "gear/drive"}, {0, "gear/neutral"}, {-1, "gear/reverse"}}) {
         gauge->SetGear(gear);
         EXPECT_EQ(gauge->gearImage->Sprite(), sprite) << gear;
     }
@@ -124,7 +125,8 @@ TEST_F(SpeedometerAnalogTest, TachometerRestsAtZeroUntilTheTopRpmIsKnown) {
         gauge->SetRpm(-5000.0f);
     }
     EXPECT_NEAR(gauge->rpmCurrentPortion, 0.5f, 1e-4f);
-    EXPECT_NEAR(Wrap(gauge->tachometerArrow->GetTransform().LocalEulerAngles().z), Wrap(120.0f + (-90.0f - 120.0f) * 0.5f), 0.05f);
+    EXPECT_NEAR(Wrap(gauge->tachometerArrow->GetTransform().LocalEulerAngles().z),
+                Wrap(120.0f + (-90.0f - 120.0f) * 0.5f), 0.05f);
 }
 
 }  // namespace

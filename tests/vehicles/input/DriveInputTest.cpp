@@ -14,9 +14,9 @@
 #include "platform/vehicle/BoxCarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/TestWorld.h"
+#include "vehicles/assembly/CarVehicle.h"
 #include "vehicles/input/AccelerometerControlUI.h"
 #include "vehicles/input/ArrowsControlUI.h"
-#include "vehicles/assembly/CarVehicle.h"
 #include "vehicles/input/DriveInputRule.h"
 #include "vehicles/input/KeyboardCarInput.h"
 #include "vehicles/input/SteerWheelControlUI.h"
@@ -46,7 +46,8 @@ TEST(DriveInputRule, PedalsBecomeThrottleAndBrakeByTheForwardReverseRule) {
              RuleCase{"forward from standstill drives", {0, 0.8f, 0, 0}, -0.05f, continuous, 0.8f, 0.0f},
              RuleCase{"pedals at 0.1 count as released", {0, 0.1f, 0.1f, 0}, 0.0f, continuous, 0.0f, 0.0f},
              RuleCase{"direct pedals", {0, 0.4f, 0.2f, 0}, -3.0f, direct, 0.4f, 0.2f},
-             RuleCase{"direct with Control reverses on the back pedal", {0, 0.4f, 0.2f, 0}, 3.0f, directCtrl, -0.2f, 0.0f},
+             RuleCase{
+                 "direct with Control reverses on the back pedal", {0, 0.4f, 0.2f, 0}, 3.0f, directCtrl, -0.2f, 0.0f},
              RuleCase{"handbrake takes the throttle back", {0, 1, 0, 0.75f}, 0.0f, {true, true, false}, 0.25f, 0.0f},
          }) {
         SCOPED_TRACE(c.what);

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "live/ChoresRaceController.h"
+#include "platform/assets/ModelAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Scene.h"
-#include "platform/assets/ModelAsset.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsScene.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/TestWorld.h"
+#include "vehicles/assembly/ModelCollision.h"
 #include "vehicles/track/ArrayPlacer.h"
 #include "vehicles/track/CheckpointTrigger.h"
 #include "vehicles/track/CollisionPusher.h"
@@ -23,7 +24,6 @@
 #include "vehicles/track/FinishTrigger.h"
 #include "vehicles/track/FlagTrigger.h"
 #include "vehicles/track/IRaceCar.h"
-#include "vehicles/assembly/ModelCollision.h"
 #include "vehicles/track/PlacingHelper.h"
 #include "vehicles/track/PushZone.h"
 
