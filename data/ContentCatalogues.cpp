@@ -8,7 +8,7 @@ namespace baton {
 
 ContentCatalogues::ContentCatalogues() {
     nameConfigSo.carCosts = &carCostsSo;
-    gatchaPrizeesSo.carConfigSo = &carConfigSo;
+    gatchaPrizesSo.carConfigSo = &carConfigSo;
 }
 
 int ContentCatalogues::Load(const std::filesystem::path& contentDir) {
@@ -24,7 +24,7 @@ int ContentCatalogues::Load(const std::filesystem::path& contentDir) {
     load(nameConfigSo);
     load(carSpecsComparisonDataSo);
     load(dailyChoresSo);
-    load(gatchaPrizeesSo);
+    load(gatchaPrizesSo);
     load(mapConfigsSo);
     load(plLvlSpritesConfigSo);
     return failures;

@@ -2,7 +2,7 @@
 /// Every designer catalogue of the game, loaded from one content folder.
 ///
 /// Owns one instance of each catalogue and wires their references to each other
-/// (NameConfigSO::carCosts, GatchaPrizeesSO::carConfigSo), so it is neither copied nor moved.
+/// (NameConfigSO::carCosts, GatchaPrizesSO::carConfigSo), so it is neither copied nor moved.
 /// A catalogue whose file is missing or broken is logged ("Catalogue <path>: <reason>") and
 /// stays fresh (empty lists, spec defaults); the others still load.
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "data/CarResourcesSO.h"
 #include "data/CarSpecsComparisonDataSO.h"
 #include "data/DailyChoresSO.h"
-#include "data/GatchaPrizeesSO.h"
+#include "data/GatchaPrizesSO.h"
 #include "data/MapConfigsSO.h"
 #include "data/NameConfigSO.h"
 #include "data/PlLvlSpritesConfigSO.h"
@@ -33,7 +33,7 @@ public:
     NameConfigSO nameConfigSo;
     CarSpecsComparisonDataSO carSpecsComparisonDataSo;
     DailyChoresSO dailyChoresSo;
-    GatchaPrizeesSO gatchaPrizeesSo;
+    GatchaPrizesSO gatchaPrizesSo;
     MapConfigsSO mapConfigsSo;
     PlLvlSpritesConfigSO plLvlSpritesConfigSo;
 

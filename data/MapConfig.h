@@ -19,7 +19,7 @@ struct MapConfig {
     std::string unlockTargetId;
 
     /// Legs of a race on this map, each ended by a counted line crossing: 2 x laps - 1.
-    int ToTalLapsCount() const { return 2 * lapsCount - 1; }
+    int TotalLapsCount() const { return 2 * lapsCount - 1; }
 
     template <class V>
     void Fields(V& v) {

@@ -11,7 +11,7 @@ void ChoresTest::Start() {
     if (testButton) click = testButton->OnClick.Subscribe([this] { CompleteSaleChore(); });
 }
 
-void ChoresTest::Perform() { DailyChoresPopup::ChorePerformed(type, ammunt); }
+void ChoresTest::Perform() { DailyChoresPopup::ChorePerformed(type, amount); }
 
 void ChoresTest::CompleteSaleChore() {
     const auto profile = PlayerSave::Instance();

@@ -1,7 +1,7 @@
 #pragma once
 /// ChoresTest: a developer component. Its button completes the first open sale-popup chore by
 /// reporting that chore's kind with 1000000 (which also advances a daily chore of that kind);
-/// Perform reports `type` with `ammunt`.
+/// Perform reports `type` with `amount`.
 #include "data/DailyChoresTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Subscription.h"
@@ -18,13 +18,13 @@ public:
     static constexpr int kCompleteAmount = 1000000;
 
     DailyChoresTypes type = DailyChoresTypes::CollectFlags;
-    int ammunt = 10;
+    int amount = 10;
     /// Optional.
     engine::ui::Button* testButton = nullptr;
 
     /// Wires the button.
     void Start() override;
-    /// Reports `type` with `ammunt`.
+    /// Reports `type` with `amount`.
     void Perform();
     /// Reports the kind of the first sale chore below its target with kCompleteAmount; logs when
     /// there is none.

@@ -21,7 +21,7 @@ WindowManager& BuildDailyChoresDemo(ui::Widget& parent, const DailyChoresSO& so)
     // one more start of the game.
     auto& login = *holder.GetGameObject().AddComponent<ChoresTest>();
     login.type = DailyChoresTypes::Login;
-    login.ammunt = 1;
+    login.amount = 1;
     ui::Button& perform = ui::CreateButton(holder, "LogIn", "Log in");
     perform.SetRect({16.0f, -104.0f}, {120.0f, ui::style::kTouchTarget}, {0.0f, 1.0f});
     perform.OnClick.Subscribe([&login] { login.Perform(); }).Release();

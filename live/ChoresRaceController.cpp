@@ -36,7 +36,7 @@ void ChoresRaceController::Init() {
             display.Deactivate();
         }
     }
-    performed = EOnPerformChoreChore.Subscribe([this](DailyChoresTypes t, int v) { OnPerformChore(t, v); });
+    performed = EOnPerformChore.Subscribe([this](DailyChoresTypes t, int v) { OnPerformChore(t, v); });
 }
 
 void ChoresRaceController::Save() {

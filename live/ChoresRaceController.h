@@ -24,17 +24,17 @@ public:
 
     /// Raised by DoPerformChore and by every other report of the race's chore channel, with the
     /// kind and the amount.
-    static inline engine::Event<DailyChoresTypes, int>& EOnPerformChoreChore = RaceChores::EOnPerform;
+    static inline engine::Event<DailyChoresTypes, int>& EOnPerformChore = RaceChores::EOnPerform;
 
     /// The entry point for chore progress inside a race.
     static void DoPerformChore(DailyChoresTypes t, int v);
 
     /// Binds each display to the first of today's open chores of its kind (or deactivates it),
-    /// then listens to EOnPerformChoreChore.
+    /// then listens to EOnPerformChore.
     void Init();
     /// Leaving the race: every display still active stores this race's progress.
     void Save();
-    /// Handler of EOnPerformChoreChore: every display gets the report.
+    /// Handler of EOnPerformChore: every display gets the report.
     void OnPerformChore(DailyChoresTypes t, int v);
 
     /// Developer shortcut: each press of Space reports one metre of TotalAirborne.

@@ -58,11 +58,11 @@ void LobbyMode::GetTestHardMoney() {
     ChangeAndSave(Player(), [](PlayerSave& p) { p.SetHardMoney(p.HardMoney() + 1000); });
 }
 
-void LobbyMode::GetTestHaGetTestMintsrdMoney() {
+void LobbyMode::GetTestMints() {
     ChangeAndSave(Player(), [](PlayerSave& p) { p.SetMints(p.Mints() + 5000); });
 }
 
-void LobbyMode::AddTextXp() {
+void LobbyMode::AddTestXp() {
     ChangeAndSave(Player(), [](PlayerSave& p) { p.SetTotalXp(p.TotalXp() + 500); });
 }
 

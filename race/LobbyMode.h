@@ -34,8 +34,8 @@ public:
     // Developer test commands.
     void GetTestMoney();                  ///< soft money becomes exactly 500000000
     void GetTestHardMoney();              ///< hard money + 1000
-    void GetTestHaGetTestMintsrdMoney();  ///< mints + 5000
-    void AddTextXp();                     ///< experience + 500
+    void GetTestMints();  ///< mints + 5000
+    void AddTestXp();                     ///< experience + 500
     void ResetSave();                     ///< deletes every stored key; the running profile stays
 };
 

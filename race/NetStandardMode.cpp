@@ -70,7 +70,7 @@ std::optional<std::vector<std::string>> NetStandardMode::DrawAdditionalCarsIds(c
         engine::log::Error("SetAdditionalCarsIds: no map config for {}", mapId);
         return std::nullopt;
     }
-    const int switches = map->ToTalLapsCount() - 1;
+    const int switches = map->TotalLapsCount() - 1;
     std::vector<std::string> pool;
     for (const CarConfig& car : carConfigSo.carConfigs) pool.push_back(car.id);
     if (switches > static_cast<int>(pool.size())) {

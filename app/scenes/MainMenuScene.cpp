@@ -90,8 +90,8 @@ void DeveloperPanel(MenuWiring& wiring, engine::ui::Canvas& canvas, LobbyMode& l
     const std::pair<const char*, void (LobbyMode::*)()> commands[] = {
         {"Money", &LobbyMode::GetTestMoney},
         {"HardMoney", &LobbyMode::GetTestHardMoney},
-        {"Mints", &LobbyMode::GetTestHaGetTestMintsrdMoney},
-        {"Xp", &LobbyMode::AddTextXp},
+        {"Mints", &LobbyMode::GetTestMints},
+        {"Xp", &LobbyMode::AddTestXp},
         {"ResetSave", &LobbyMode::ResetSave}};
     float y = 0;
     for (const auto& [name, command] : commands) {

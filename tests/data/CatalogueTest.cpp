@@ -57,10 +57,10 @@ TEST(PlLvlSpritesConfigSOTest, LevelsAreClampedToEachArray) {
 }
 
 TEST(MapConfigTest, LegsAreTwiceTheLapsLessOne) {
-    EXPECT_EQ(MapConfig{}.ToTalLapsCount(), 5);
+    EXPECT_EQ(MapConfig{}.TotalLapsCount(), 5);
     MapConfig oneLap;
     oneLap.lapsCount = 1;
-    EXPECT_EQ(oneLap.ToTalLapsCount(), 1);
+    EXPECT_EQ(oneLap.TotalLapsCount(), 1);
 }
 
 TEST(CarConfigSOTest, CreateFromSourcesRebuildsTheListFromTheStandardConfig) {

@@ -40,7 +40,7 @@ TEST(ContentCataloguesTest, BrokenOrMissingFilesAreLoggedAndTheRestStillLoads) {
     EXPECT_EQ(catalogues.carCostsSo.costs["Alpha"], 100);
     EXPECT_EQ(catalogues.mapConfigsSo.mapConfigs.Count(), 0u);
     EXPECT_TRUE(catalogues.dailyChoresSo.chores.empty());
-    EXPECT_EQ(catalogues.gatchaPrizeesSo.spinCosts, (std::vector<int>{200, 400}));  // fresh defaults kept
+    EXPECT_EQ(catalogues.gatchaPrizesSo.spinCosts, (std::vector<int>{200, 400}));  // fresh defaults kept
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, "MapsConfig.json: JSON syntax"));
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, "DailyChores.json: JSON key \"choreType\""));
     EXPECT_TRUE(log.Contains(engine::log::Level::Error, "GatchaConfig.json"));
@@ -157,7 +157,7 @@ TEST_F(ShippedContentTest, MapsCoverEverySwitchModeAndTheThreeStuntEvents) {
         ++online;
         modes.insert(map.carSwitchMode);
         // the extra cars of a race are drawn without repeats from the car catalogue
-        EXPECT_LE(map.ToTalLapsCount() - 1, static_cast<int>(catalogues.carConfigSo.carConfigs.size()));
+        EXPECT_LE(map.TotalLapsCount() - 1, static_cast<int>(catalogues.carConfigSo.carConfigs.size()));
     }
     EXPECT_GE(online, 4);
     EXPECT_EQ(modes.size(), 3u);
@@ -185,7 +185,7 @@ TEST_F(ShippedContentTest, ChoresCoverTheKindsThatProgress) {
 }
 
 TEST_F(ShippedContentTest, GachaHasEveryPrizeTypeAndBoxPrices) {
-    const auto& gacha = catalogues.gatchaPrizeesSo;
+    const auto& gacha = catalogues.gatchaPrizesSo;
     std::set<GatchaPrize::PrizeType> types;
     for (const GatchaPrize& prize : gacha.prizes) {
         types.insert(prize.prizeType);
@@ -230,7 +230,7 @@ TEST_F(ShippedContentTest, FilesAreExactlyWhatTheirCataloguesWriteBack) {
     ExpectCanonical(content, catalogues.nameConfigSo);
     ExpectCanonical(content, catalogues.carSpecsComparisonDataSo);
     ExpectCanonical(content, catalogues.dailyChoresSo);
-    ExpectCanonical(content, catalogues.gatchaPrizeesSo);
+    ExpectCanonical(content, catalogues.gatchaPrizesSo);
     ExpectCanonical(content, catalogues.mapConfigsSo);
     ExpectCanonical(content, catalogues.plLvlSpritesConfigSo);
 }
@@ -252,7 +252,7 @@ TEST_F(ShippedContentTest, EveryImageTheCataloguesNameExists) {
         named.insert(named.end(), {h.shopIcon, h.garageIcon, h.auctionIcon, h.saleIcon, h.specialOfferIcon,
                                    h.gatchaIcon, h.prizeIcon, h.boxPrizeIcon});
     }
-    for (const GatchaPrize& prize : catalogues.gatchaPrizeesSo.prizes) named.push_back(prize.iconSprite);
+    for (const GatchaPrize& prize : catalogues.gatchaPrizesSo.prizes) named.push_back(prize.iconSprite);
     for (const SpriteId& id : named) EXPECT_TRUE(SpriteExists(id)) << "missing sprite \"" << id << "\"";
 }
 

@@ -41,8 +41,8 @@ TEST_F(LobbyModeTest, TestCommandsChangeThroughPropertiesAndSaveAtOnce) {
     auto sub = p->EOnUpdateSoftMoney.Subscribe([&](int) { ++moneyEvents; });
     lobby->GetTestMoney();
     lobby->GetTestHardMoney();
-    lobby->GetTestHaGetTestMintsrdMoney();
-    lobby->AddTextXp();
+    lobby->GetTestMints();
+    lobby->AddTestXp();
     EXPECT_EQ(moneyEvents, 1);
     PlayerSave::LoadPlayer();
     auto stored = PlayerSave::Instance();

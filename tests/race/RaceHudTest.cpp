@@ -19,7 +19,7 @@ struct CountingCar : engine::Component, IRaceCar {
     int resets = 0, cameraSwitches = 0;
     bool IsMine() const override { return true; }
     void UpdateResetTransform(engine::Transform&) override {}
-    void OnLapFinnish(FinishMode, engine::Transform&) override {}
+    void OnLapFinish(FinishMode, engine::Transform&) override {}
     void ResetToCheckpoint() override { ++resets; }
     void SwitchCameraMode() override { ++cameraSwitches; }
 };

@@ -12,7 +12,7 @@ engine::Transform& FinishTrigger::SpawnNode() const {
 }
 
 void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (IRaceCar* car = IRaceCar::RaceCarOf(other.GetGameObject())) car->OnLapFinnish(mode, SpawnNode());
+    if (IRaceCar* car = IRaceCar::RaceCarOf(other.GetGameObject())) car->OnLapFinish(mode, SpawnNode());
 }
 
 }  // namespace baton

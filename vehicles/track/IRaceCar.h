@@ -19,7 +19,7 @@ public:
     /// The vehicle respawns at `node` (its position and rotation) on its next reset.
     virtual void UpdateResetTransform(engine::Transform& node) = 0;
     /// A start or finish line was crossed; `node` is where the next vehicle appears.
-    virtual void OnLapFinnish(FinishMode mode, engine::Transform& node) = 0;
+    virtual void OnLapFinish(FinishMode mode, engine::Transform& node) = 0;
     virtual void ResetToCheckpoint() = 0;
     virtual void SwitchCameraMode() = 0;
 

@@ -37,7 +37,7 @@ struct FakeRaceCar : engine::Component, IRaceCar {
     std::vector<std::pair<FinishMode, engine::Transform*>> laps;
     bool IsMine() const override { return mine; }
     void UpdateResetTransform(engine::Transform& node) override { resets.push_back(&node); }
-    void OnLapFinnish(FinishMode mode, engine::Transform& node) override { laps.emplace_back(mode, &node); }
+    void OnLapFinish(FinishMode mode, engine::Transform& node) override { laps.emplace_back(mode, &node); }
     void ResetToCheckpoint() override {}
     void SwitchCameraMode() override {}
 };
@@ -90,7 +90,7 @@ TEST_F(TrackTest, CheckpointAndFinishLinesReportTheirNodes) {
 
 TEST_F(TrackTest, FlagIsCollectedOnlyByTheLocalPlayersCar) {
     std::vector<std::pair<DailyChoresTypes, int>> reports;
-    auto sub = ChoresRaceController::EOnPerformChoreChore.Subscribe(
+    auto sub = ChoresRaceController::EOnPerformChore.Subscribe(
         [&](DailyChoresTypes t, int v) { reports.emplace_back(t, v); });
     auto* flag = Zone<FlagTrigger>();
     flag->notCollectedGo = scene.CreateObject("Flag");

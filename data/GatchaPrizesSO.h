@@ -8,7 +8,7 @@ namespace baton {
 
 class CarConfigSO;
 
-class GatchaPrizeesSO {
+class GatchaPrizesSO {
 public:
     static constexpr const char* kFileName = "GatchaConfig";
 
