@@ -16,7 +16,7 @@
 #include "data/PlayerSave.h"
 #include "data/PrefsHelper.h"
 #include "platform/core/LogCapture.h"
-#include "tests/data/PlayerSaveFixture.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 
 namespace baton {
 namespace {

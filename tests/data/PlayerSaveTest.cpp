@@ -7,7 +7,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/MemoryAnalyticsSink.h"
-#include "tests/data/PlayerSaveFixture.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 
 namespace baton {
 namespace {

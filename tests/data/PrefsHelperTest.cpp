@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/data/PlayerSaveFixture.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 
 namespace baton {
 namespace {

@@ -6,7 +6,7 @@
 #include "dev/DailyChoresDemo.h"
 #include "live/DailyChoresPopup.h"
 #include "menus/framework/WindowManager.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 

@@ -1,7 +1,7 @@
 // The built dialogs, played through the gallery's demo window.
 #include "menus/DialogDemoWindow.h"
 
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

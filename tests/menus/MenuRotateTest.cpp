@@ -9,7 +9,7 @@
 #include "platform/ui/DragZone.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "menus/SettingsWindowBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "data/PlLvlSpritesConfigSO.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
 #include "platform/json/JsonRecord.h"
-#include "tests/server/ServerProcess.h"
+#include "tests/support/net/ServerProcess.h"
 
 #include <set>
 

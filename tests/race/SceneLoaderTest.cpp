@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "race/HudBuilders.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "server/EmbeddedServer.h"
 
-#include "tests/server/ServerProcess.h"
+#include "tests/support/net/ServerProcess.h"
 
 namespace server::test {
 namespace {

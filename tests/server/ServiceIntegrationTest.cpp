@@ -1,6 +1,6 @@
 // Headless clients against a real baton-server process on loopback.
 
-#include "tests/server/ServerProcess.h"
+#include "tests/support/net/ServerProcess.h"
 
 namespace server::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "data/CarCostsSO.h"
 #include "data/CatalogueFile.h"
 #include "data/NameConfigSO.h"
-#include "tests/data/PlayerSaveFixture.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace baton {

@@ -10,7 +10,7 @@
 #include "data/PrefsHelper.h"
 #include "platform/core/DataDir.h"
 #include "platform/store/SettingsStore.h"
-#include "tests/data/PlayerSaveFixture.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace baton {

@@ -3,7 +3,7 @@
 #include "menus/framework/ModalWindowInt.h"
 
 #include "platform/ui/Panel.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "menus/framework/WindowManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
-#include "tests/menus/MenuTestFixture.h"
+#include "tests/support/menus/MenuTestFixture.h"
 
 namespace baton::test {
 

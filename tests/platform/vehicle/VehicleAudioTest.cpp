@@ -5,7 +5,7 @@
 
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleCamera.h"
-#include "tests/platform/vehicle/CarTestGround.h"
+#include "tests/support/vehicle/CarTestGround.h"
 
 namespace engine::test {
 namespace {

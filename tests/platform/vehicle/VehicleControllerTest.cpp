@@ -1,7 +1,7 @@
 // The game's additions on the car controller: drive types, burnout defaults and trigger.
 #include <gtest/gtest.h>
 
-#include "tests/platform/vehicle/CarTestGround.h"
+#include "tests/support/vehicle/CarTestGround.h"
 
 namespace engine::test {
 namespace {

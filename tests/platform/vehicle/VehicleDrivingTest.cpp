@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/LogCapture.h"
-#include "tests/platform/vehicle/CarTestGround.h"
+#include "tests/support/vehicle/CarTestGround.h"
 
 namespace engine::test {
 namespace {

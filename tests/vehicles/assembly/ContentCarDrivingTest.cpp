@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/BoxCarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
-#include "tests/platform/vehicle/CarTestGround.h"
+#include "tests/support/vehicle/CarTestGround.h"
 #include "tests/support/TestWorld.h"
 #include "vehicles/tools/CarTestBench.h"
 

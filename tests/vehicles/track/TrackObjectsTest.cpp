@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "live/ChoresRaceController.h"
 #include "platform/assets/ModelAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -26,6 +25,7 @@
 #include "vehicles/track/IRaceCar.h"
 #include "vehicles/track/PlacingHelper.h"
 #include "vehicles/track/PushZone.h"
+#include "vehicles/track/RaceChores.h"
 
 namespace baton {
 namespace {
@@ -90,8 +90,7 @@ TEST_F(TrackTest, CheckpointAndFinishLinesReportTheirNodes) {
 
 TEST_F(TrackTest, FlagIsCollectedOnlyByTheLocalPlayersCar) {
     std::vector<std::pair<DailyChoresTypes, int>> reports;
-    auto sub = ChoresRaceController::EOnPerformChore.Subscribe(
-        [&](DailyChoresTypes t, int v) { reports.emplace_back(t, v); });
+    auto sub = RaceChores::EOnPerform.Subscribe([&](DailyChoresTypes t, int v) { reports.emplace_back(t, v); });
     auto* flag = Zone<FlagTrigger>();
     flag->notCollectedGo = scene.CreateObject("Flag");
     flag->collectedGo = scene.CreateObject("Taken");
