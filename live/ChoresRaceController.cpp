@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/PlayerSave.h"
+#include "platform/core/DeveloperMode.h"
 #include "platform/core/Log.h"
 #include "platform/input/Keyboard.h"
 
@@ -48,6 +49,8 @@ void ChoresRaceController::OnPerformChore(DailyChoresTypes t, int v) {
 }
 
 void ChoresRaceController::Update() {
+    // Space is also the keyboard handbrake: outside a developer run it must not farm chores.
+    if (!engine::DeveloperMode()) return;
     const bool held = engine::Keyboard::IsHeld(engine::Key::Space);
     if (held && !spaceWasHeld) DoPerformChore(DailyChoresTypes::TotalAirborne, 1);
     spaceWasHeld = held;

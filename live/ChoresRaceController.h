@@ -37,7 +37,8 @@ public:
     /// Handler of EOnPerformChore: every display gets the report.
     void OnPerformChore(DailyChoresTypes t, int v);
 
-    /// Developer shortcut: each press of Space reports one metre of TotalAirborne.
+    /// Developer shortcut (developer runs only, see engine::DeveloperMode): each press of Space
+    /// reports one metre of TotalAirborne.
     void Update() override;
     void OnDestroy() override { performed.Reset(); }
 

@@ -1,6 +1,5 @@
 #include "app/scenes/MainMenuScene.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/scenes/LoadingScene.h"
@@ -18,6 +17,7 @@
 #include "menus/framework/WindowCameraModule.h"
 #include "menus/framework/WindowManager.h"
 #include "platform/assets/AssetStoreHost.h"
+#include "platform/core/DeveloperMode.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -80,19 +80,15 @@ void Turntable(MenuWiring& wiring, WindowManager& wm, const MenuWindows& ui, con
 }
 
 void DeveloperPanel(MenuWiring& wiring, engine::ui::Canvas& canvas, LobbyMode& lobby) {
-    const char* flag = std::getenv("BATON_DEVELOPER");
-    if (flag == nullptr || std::string_view(flag) != "1") {
-        return;
-    }
+    if (!engine::DeveloperMode()) return;
     namespace ui = engine::ui;
     ui::Widget& panel = ui::Create<ui::Widget>(canvas, "Developer");
     panel.SetRect({-20, 90}, {240, 380}, {1, 0});
-    const std::pair<const char*, void (LobbyMode::*)()> commands[] = {
-        {"Money", &LobbyMode::GetTestMoney},
-        {"HardMoney", &LobbyMode::GetTestHardMoney},
-        {"Mints", &LobbyMode::GetTestMints},
-        {"Xp", &LobbyMode::AddTestXp},
-        {"ResetSave", &LobbyMode::ResetSave}};
+    const std::pair<const char*, void (LobbyMode::*)()> commands[] = {{"Money", &LobbyMode::GetTestMoney},
+                                                                      {"HardMoney", &LobbyMode::GetTestHardMoney},
+                                                                      {"Mints", &LobbyMode::GetTestMints},
+                                                                      {"Xp", &LobbyMode::AddTestXp},
+                                                                      {"ResetSave", &LobbyMode::ResetSave}};
     float y = 0;
     for (const auto& [name, command] : commands) {
         ui::Button& b = ui::CreateButton(panel, name, name);

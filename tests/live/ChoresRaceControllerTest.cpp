@@ -2,6 +2,7 @@
 #include "live/ChoresRaceController.h"
 
 #include "dev/ChoresTest.h"
+#include "platform/core/DeveloperMode.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -98,7 +99,8 @@ TEST_F(ChoresRaceControllerTest, DeveloperButtonCompletesTheFirstOpenSaleChore) 
     EXPECT_EQ(Today()[2].value, 1000000);  // the daily drift chore advances too
 }
 
-TEST_F(ChoresRaceControllerTest, EachSpacePressReportsOneMetreAirborne) {
+// Two presses of Space, the first held for several frames; the airborne chore's progress after.
+int AirborneAfterTwoSpacePresses(engine::test::TestWorld& world, ChoresRaceController& controller) {
     RaceChoreDisplay airborne;
     airborne.type = DailyChoresTypes::TotalAirborne;
     controller.choreDisplays.push_back(airborne);
@@ -111,7 +113,19 @@ TEST_F(ChoresRaceControllerTest, EachSpacePressReportsOneMetreAirborne) {
     engine::Keyboard::SetHeld(engine::Key::Space, true);
     world.RunFrames(1);
     engine::Keyboard::Reset();
-    EXPECT_EQ(controller.choreDisplays.back().curVal, 2);
+    return controller.choreDisplays.back().curVal;
+}
+
+TEST_F(ChoresRaceControllerTest, EachSpacePressReportsOneMetreAirborne) {
+    engine::SetDeveloperMode(true);
+    EXPECT_EQ(AirborneAfterTwoSpacePresses(world, controller), 2);
+    engine::SetDeveloperMode(std::nullopt);
+}
+
+TEST_F(ChoresRaceControllerTest, SpaceIsOnlyTheHandbrakeOutsideADeveloperRun) {
+    engine::SetDeveloperMode(false);
+    EXPECT_EQ(AirborneAfterTwoSpacePresses(world, controller), 0);
+    engine::SetDeveloperMode(std::nullopt);
 }
 
 }  // namespace
