@@ -32,11 +32,11 @@ public:
     static std::string GenerateRandomPlayerId();
 
     // Developer test commands.
-    void GetTestMoney();                  ///< soft money becomes exactly 500000000
-    void GetTestHardMoney();              ///< hard money + 1000
-    void GetTestMints();  ///< mints + 5000
-    void AddTestXp();                     ///< experience + 500
-    void ResetSave();                     ///< deletes every stored key; the running profile stays
+    void GetTestMoney();      ///< soft money becomes exactly 500000000
+    void GetTestHardMoney();  ///< hard money + 1000
+    void GetTestMints();      ///< mints + 5000
+    void AddTestXp();         ///< experience + 500
+    void ResetSave();         ///< deletes every stored key; the running profile stays
 };
 
 }  // namespace baton

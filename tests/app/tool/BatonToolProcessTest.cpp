@@ -13,8 +13,8 @@
 #include "data/CarCostsSO.h"
 #include "data/CatalogueFile.h"
 #include "data/NameConfigSO.h"
-#include "tests/support/data/PlayerSaveFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 
 namespace baton {
 namespace {

@@ -10,8 +10,8 @@
 #include "data/PrefsHelper.h"
 #include "platform/core/DataDir.h"
 #include "platform/store/SettingsStore.h"
-#include "tests/support/data/PlayerSaveFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/data/PlayerSaveFixture.h"
 
 namespace baton {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/BoxCarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
-#include "tests/support/vehicle/CarTestGround.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/vehicle/CarTestGround.h"
 #include "vehicles/tools/CarTestBench.h"
 
 namespace baton {
