@@ -6,10 +6,7 @@
 
 namespace baton {
 
-std::string LevelDisplay::GetValue() const {
-    const PlayerSave* profile = Profile();
-    return profile ? std::to_string(profile->Level()) : std::string();
-}
+LevelDisplay::LevelDisplay() : ValueDisplay({&PlayerSave::EOnUpdateXp, &PlayerSave::Level, NumberFormat::Decimal}) {}
 
 void LevelDisplay::Redraw() {
     ValueDisplay::Redraw();
@@ -19,7 +16,5 @@ void LevelDisplay::Redraw() {
     if (levelIconImage) levelIconImage->SetSprite(plLvlSpritesConfigSO->GetIcon(level));
     if (levelBackgroundImage) levelBackgroundImage->SetSprite(plLvlSpritesConfigSO->GetBg(level));
 }
-
-engine::Event<int>& LevelDisplay::ProfileEvent(PlayerSave& profile) const { return profile.EOnUpdateXp; }
 
 }  // namespace baton

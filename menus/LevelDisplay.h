@@ -14,6 +14,8 @@ class PlLvlSpritesConfigSO;
 
 class LevelDisplay : public ValueDisplay {
 public:
+    LevelDisplay();
+
     /// Badge icon; optional.
     engine::ui::Image* levelIconImage = nullptr;
     /// Badge background; optional.
@@ -21,12 +23,8 @@ public:
     /// The level sprite catalogue (scene data); without it the badges are left as they are.
     const PlLvlSpritesConfigSO* plLvlSpritesConfigSO = nullptr;
 
-    std::string GetValue() const override;
     /// Writes the number, then sets each present badge image for the current level.
     void Redraw() override;
-
-protected:
-    engine::Event<int>& ProfileEvent(PlayerSave& profile) const override;
 };
 
 }  // namespace baton

@@ -1,6 +1,6 @@
 #pragma once
 /// MenuRotate: the base of the drag-to-rotate components of the menu (the car on display, the
-/// camera pivot around it). A drag zone feeds it drag steps; when the finger lifts, the object
+/// camera pivot around it). A UIDragZone feeds it drag steps; when the finger lifts, the object
 /// coasts at a share of the recent drag speed, which falls to zero over time.
 ///
 /// Drag steps are measured in screen widths (one unit = the whole screen width). The coasting

@@ -3,13 +3,13 @@
 #include "menus/MenuRotate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/ui/DragZone.h"
+#include "platform/ui/TouchDragArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace baton {
 
 void UIDragZone::Start() {
-    auto* zone = GetGameObject().GetComponent<engine::ui::DragZone>();
+    auto* zone = GetGameObject().GetComponent<engine::ui::TouchDragArea>();
     if (!zone) {
         engine::log::Error("Drag zone '{}' has no touch area to listen to", GetGameObject().Name());
         return;

@@ -1,9 +1,9 @@
 #pragma once
-/// UIDragZone: connects a widget drag zone (a screen area receiving touches) to the MenuRotate it
+/// UIDragZone: connects a touch drag area (a screen area receiving touches) to the MenuRotate it
 /// drives: pointer down starts drag mode, each drag step is passed on in screen widths, the end
 /// of the drag leaves drag mode (and starts coasting).
 ///
-/// Sits on the object of an engine::ui::DragZone; the rotator is scene data.
+/// Sits on the object of an engine::ui::TouchDragArea; the rotator is scene data.
 #include "platform/core/Component.h"
 #include "platform/core/Subscription.h"
 
@@ -16,7 +16,7 @@ public:
     /// The rotator it drives.
     MenuRotate* menuRotate = nullptr;
 
-    /// Listens to the drag zone of its own object.
+    /// Listens to the touch drag area of its own object.
     void Start() override;
 
 private:

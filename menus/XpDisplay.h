@@ -1,15 +1,13 @@
 #pragma once
 /// XpDisplay: the player's total experience points in plain decimal.
+#include "data/PlayerSave.h"
 #include "menus/ValueDisplay.h"
 
 namespace baton {
 
 class XpDisplay : public ValueDisplay {
 public:
-    std::string GetValue() const override;
-
-protected:
-    engine::Event<int>& ProfileEvent(PlayerSave& profile) const override;
+    XpDisplay() : ValueDisplay({&PlayerSave::EOnUpdateXp, &PlayerSave::TotalXp, NumberFormat::Decimal}) {}
 };
 
 }  // namespace baton

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/DragZone.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Label.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/TouchDragArea.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/VerticalLayout.h"
@@ -147,7 +147,7 @@ void GroupAndDragCard(ui::Widget& grid, GalleryDemo& demo) {
     faded.SetColor(ui::style::kPanelLight);
     Text(faded, "Text", "Canvas group", {kGap, 20});
     demo.fading = faded.GetGameObject().AddComponent<ui::CanvasGroup>();
-    ui::DragZone& zone = ui::Create<ui::DragZone>(card, "Zone");
+    ui::TouchDragArea& zone = ui::Create<ui::TouchDragArea>(card, "Zone");
     zone.SetRect({kGap, 140}, {kInner, 130});
     zone.SetColor({1, 1, 1, 0.08f});
     zone.SetCornerRadius(12);

@@ -1,7 +1,7 @@
 #pragma once
 // The widget page of the gallery: a scrolling grid of cards, one per kind of
 // widget (buttons, images and fills, labels, slider/toggle/text field, canvas
-// group and drag zone, layouts, scroll view, scroll-snap list), each wired so
+// group and touch drag area, layouts, scroll view, scroll-snap list), each wired so
 // that it reacts when tried.
 
 #include "platform/ui/Widget.h"

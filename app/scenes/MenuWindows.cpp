@@ -17,12 +17,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/DragZone.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TouchDragArea.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/VerticalLayout.h"
@@ -259,7 +259,7 @@ void BuildName(ui::Canvas& canvas, MenuWindows& out) {
 MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     MenuWindows out;
     out.canvas = &ui::CreateCanvas(scene, "Menu");
-    ui::DragZone& turntable = ui::Create<ui::DragZone>(*out.canvas, "Turntable");
+    ui::TouchDragArea& turntable = ui::Create<ui::TouchDragArea>(*out.canvas, "Turntable");
     turntable.SetRect({0, 0}, {560, 420}, {0.5f, 0.5f});
     turntable.SetColor({0, 0, 0, 0});
     out.turntable = &turntable;

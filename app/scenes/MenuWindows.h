@@ -7,7 +7,7 @@
 //                      Place0..2,Drive0..2,SellDialog/{Text,Confirm,Cancel}}
 //   Menu/GaragePicker/Panel/{Back,Select,List/Content/<carId>/Select}
 //   Menu/NameLobby/Panel/{Input,Apply,Back}
-//   Menu/TopBar/{Money,HardMoney,Level}, Menu/Turntable (the drag zone turning the car)
+//   Menu/TopBar/{Money,HardMoney,Level}, Menu/Turntable (the touch drag area turning the car)
 
 #include <array>
 #include <memory>

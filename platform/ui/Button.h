@@ -6,7 +6,7 @@
 // A click is a press and a release over the button without the pointer being
 // dragged away to a scrolling parent. A button that is not interactable still
 // blocks pointers but raises nothing and draws greyed out. Its caption, if any,
-// is a Label child (UiFactory's CreateButton names it "Text").
+// is a Label child (CreateButton in UiFactory.h names it "Text").
 
 #include "platform/core/Event.h"
 #include "platform/ui/Image.h"

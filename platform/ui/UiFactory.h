@@ -1,7 +1,7 @@
 #pragma once
 // Building widget trees in code: each helper creates a child object of the
 // parent widget's object, adds the widget and returns it. The scene owns what
-// is created. Sizes are reference px; default sizes follow UiStyle.
+// is created. Sizes are reference px; default sizes follow UiStyle.h.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

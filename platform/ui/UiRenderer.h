@@ -1,5 +1,5 @@
 #pragma once
-// UiRenderer: draws every canvas of a UiSystem into a Dear ImGui draw list,
+// DrawUi: draws every canvas of a UiSystem into a Dear ImGui draw list,
 // back to front, honouring visibility, canvas groups and clipping. The app
 // calls it once per frame between ImGui::NewFrame and ImGui::Render; a test can
 // call it with a headless ImGui context (no GPU needed to build draw lists).

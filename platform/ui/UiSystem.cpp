@@ -149,7 +149,7 @@ void UiSystem::PointerMove(int pointerId, glm::vec2 position) {
     MaybeStartDrag(p, position);
     p.last = position;
     if (p.dragTarget && (p.dragging || p.dragTarget == p.pressed)) {
-        // The press point's own widget (a slider, a drag zone) follows from the first pixel;
+        // The press point's own widget (a slider, a touch drag area) follows from the first pixel;
         // a parent that took the drag over gets the movement from the threshold on.
         const glm::vec2 moved = wasDragging || p.dragTarget == p.pressed ? delta : position - p.start;
         p.dragTarget->HandleDrag(MakeEvent(position, moved));

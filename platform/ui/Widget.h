@@ -96,7 +96,7 @@ public:
     virtual bool HandlesPress() const { return false; }
     /// True when `ancestor` is this widget or one of its parents.
     bool IsWithin(const Widget& ancestor) const;
-    /// True when dragging this widget should move it (sliders, scroll views, drag zones);
+    /// True when dragging this widget should move it (sliders, scroll views, touch drag areas);
     /// a drag that starts on a button inside such a widget goes to the widget.
     virtual bool HandlesDrag() const { return false; }
     /// True for widgets that can be switched off for input (Button, Slider, ...).

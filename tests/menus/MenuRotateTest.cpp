@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/DragZone.h"
+#include "platform/ui/TouchDragArea.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "tests/support/menus/MenuTestFixture.h"
@@ -20,7 +20,7 @@ float Yaw(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.y, q.w))
 class MenuRotateTest : public MenuTest {
 protected:
     MenuRotateTest() {
-        auto& zone = engine::ui::Create<engine::ui::DragZone>(canvas, "Zone");
+        auto& zone = engine::ui::Create<engine::ui::TouchDragArea>(canvas, "Zone");
         zone.Stretch();
         zone.GetGameObject().AddComponent<UIDragZone>()->menuRotate = &car;
         world.RunFrames(1);  // starts the components; frames are 1/60 s from here on

@@ -1,11 +1,11 @@
-// Sliders, toggles, text fields and drag zones, driven as a player would.
+// Sliders, toggles, text fields and touch drag areas, driven as a player would.
 
 #include "UiFixture.h"
 
-#include "platform/ui/DragZone.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/TouchDragArea.h"
 
 #include <vector>
 
@@ -88,8 +88,8 @@ TEST_F(UiTest, TextFieldEndsItsEditWhenFocusMovesOrItHides) {
     EXPECT_EQ(ends, 2);
 }
 
-TEST_F(UiTest, DragZoneReportsDownDeltasAndOneEnd) {
-    DragZone& zone = Create<DragZone>(canvas, "Zone");
+TEST_F(UiTest, TouchDragAreaReportsDownDeltasAndOneEnd) {
+    TouchDragArea& zone = Create<TouchDragArea>(canvas, "Zone");
     zone.Stretch();
     std::vector<glm::vec2> deltas;
     int downs = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// DragZone: an invisible screen area that reports touches: pointer down, every
+// TouchDragArea: an invisible screen area that reports touches: pointer down, every
 // movement while dragging (delta in screen px since the previous event) and the
 // end of the drag. Drives the drag-to-rotate of the car on display. A colour
-// with alpha > 0 makes the zone visible (for debugging layouts).
+// with alpha > 0 makes the area visible (for debugging layouts).
 
 #include "platform/core/Event.h"
 #include "platform/ui/Image.h"
@@ -11,11 +11,11 @@
 
 namespace engine::ui {
 
-class DragZone : public Image {
+class TouchDragArea : public Image {
 public:
-    DragZone();
+    TouchDragArea();
 
-    /// Raised with the pointer's screen position (px) when it goes down on the zone.
+    /// Raised with the pointer's screen position (px) when it goes down on the area.
     Event<glm::vec2> OnPointerDown;
     /// Raised with the pointer's movement since the previous event, screen px.
     Event<glm::vec2> OnDrag;
