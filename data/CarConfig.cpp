@@ -6,27 +6,53 @@
 
 namespace baton {
 
+namespace {
+
+/// Which upgrade level scales which controller parameter; every other parameter is written
+/// as it is. The suspension travel is not a controller parameter (each wheel has its own)
+/// and has a factor of its own, a loss: see SuspensionFactor.
+struct UpgradedParameter {
+    float engine::VehicleTuning::*parameter;
+    int CarUpgradeLevels::*level;
+};
+
+constexpr UpgradedParameter kUpgradedParameters[] = {
+    {&engine::VehicleTuning::maxSpeedForward, &CarUpgradeLevels::speed},
+    {&engine::VehicleTuning::maxSpeedReverse, &CarUpgradeLevels::speed},
+    {&engine::VehicleTuning::forceCurveShape, &CarUpgradeLevels::acceleration},
+    {&engine::VehicleTuning::maxDriveForce, &CarUpgradeLevels::power},
+    {&engine::VehicleTuning::tireFriction, &CarUpgradeLevels::handling},
+    {&engine::VehicleTuning::antiRoll, &CarUpgradeLevels::handling},
+    {&engine::VehicleTuning::rollingResistance, &CarUpgradeLevels::handling},
+    {&engine::VehicleTuning::maxBrakeForce, &CarUpgradeLevels::handling},
+};
+
+}  // namespace
+
+engine::VehicleTuning CarConfig::UpgradedTuning() const {
+    engine::VehicleTuning upgraded = tuning;
+    for (const UpgradedParameter& u : kUpgradedParameters) upgraded.*u.parameter *= UpgradeFactor(u.level);
+    return upgraded;
+}
+
+float CarConfig::UpgradeFactor(int CarUpgradeLevels::*level) const {
+    return 1.0f + kUpgradeGain * static_cast<float>(levels.*level);
+}
+
 float CarConfig::SuspensionFactor() const {
-    return std::max(1.0f - suspensionUpgradeMtl * static_cast<float>(suspensionUpgradeLevel), kMinSuspensionFactor);
+    return std::max(1.0f - kUpgradeGain * static_cast<float>(levels.suspension), kMinSuspensionFactor);
 }
 
 void CarConfig::ApplyValuesFromSave(CarConfig& config, const CarSave& save) {
-    config.speedUpgradeLevel = save.speedUpgradeLevel;
-    config.accelerationUpgradeLevel = save.accelerationUpgradeLevel;
-    config.powerUpgradeLevel = save.powerUpgradeLevel;
-    config.handlingUpgradeLevel = save.handlingUpgradeLevel;
-    config.suspensionUpgradeLevel = save.suspensionUpgradeLevel;
-    config.colorHsv = save.colorHsv;
-    config.colorPreset = save.colorPreset;
-    config.frBumperIndex = save.frBumperIndex;
-    config.bkBumperIndex = save.bkBumperIndex;
-    config.frLightsIndex = save.frLightIndex;
-    config.bkLightsIndex = save.bkLightIndex;
-    config.skirtIndex = save.skirtIndex;
-    config.hoodIndex = save.hoodIndex;
-    config.spoilerIndex = save.spoilerIndex;
-    config.exhaustIndex = save.exhaustIndex;
-    config.wheelId = save.wheelId;
+    config.levels = save.levels;
+    config.look = save.look;
+}
+
+engine::VehicleTuning CarConfig::FreshTuning() {
+    engine::VehicleTuning fresh;
+    auto zero = [](const char*, float& value) { value = 0.0f; };
+    fresh.Fields(zero);
+    return fresh;
 }
 
 }  // namespace baton

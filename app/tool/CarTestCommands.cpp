@@ -36,11 +36,11 @@ void RunCarTest(const CarTestOptions& o, std::ostream& out) {
     const CarConfig* templ = catalogues.carConfigSo.Find(o.carId);
     if (!templ) throw CLI::RuntimeError("unknown car id: " + o.carId, 3);
     CarConfig car = templ->Clone();
-    car.SetSpeedUpgradeLevel(o.speed);
-    car.accelerationUpgradeLevel = o.acceleration;
-    car.powerUpgradeLevel = o.power;
-    car.handlingUpgradeLevel = o.handling;
-    car.suspensionUpgradeLevel = o.suspension;
+    car.levels = {.speed = o.speed,
+                  .acceleration = o.acceleration,
+                  .power = o.power,
+                  .handling = o.handling,
+                  .suspension = o.suspension};
     out << CarTestBench::Run(car).Report();
 }
 

@@ -19,7 +19,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/VehicleTuning.h"
+#include "platform/tuning/VehicleTuning.h"
 #include "platform/vehicle/VehicleWheel.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "platform/core/Collider.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/VehicleTuning.h"
+#include "platform/tuning/VehicleTuning.h"
 #include "platform/vehicle/WheelSim.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "data/CarSave.h"
 #include "platform/json/JsonRecord.h"
@@ -14,17 +15,17 @@ namespace {
 CarConfig Template() {
     CarConfig cfg;
     cfg.id = "Car_1";
-    cfg.maxSpeedForward = 50;
-    cfg.maxSpeedReverse = 10;
-    cfg.maxDriveForce = 8000;
-    cfg.forceCurveShape = 0.5f;
-    cfg.tireFriction = 1.5f;
-    cfg.antiRoll = 0.3f;
-    cfg.rollingResistance = 0.02f;
-    cfg.maxBrakeForce = 9000;
+    cfg.tuning.maxSpeedForward = 50;
+    cfg.tuning.maxSpeedReverse = 10;
+    cfg.tuning.maxDriveForce = 8000;
+    cfg.tuning.forceCurveShape = 0.5f;
+    cfg.tuning.tireFriction = 1.5f;
+    cfg.tuning.antiRoll = 0.3f;
+    cfg.tuning.rollingResistance = 0.02f;
+    cfg.tuning.maxBrakeForce = 9000;
     cfg.suspensionDistance = 0.2f;
-    cfg.maxSteerAngle = 35;
-    cfg.brakeForceToMaxSlip = 4000;
+    cfg.tuning.maxSteerAngle = 35;
+    cfg.tuning.brakeForceToMaxSlip = 4000;
     return cfg;
 }
 
@@ -43,13 +44,47 @@ TEST(CarConfigTest, FreshRecordIsStoredWithItsDefaultsInFieldOrder) {
               R"("suspensionDamper":3000.0,"mass":1200.0})");
 }
 
+/// Gives every number and string field a value of its own; enumerations keep theirs.
+struct Distinct {
+    int next = 1;
+    void operator()(const char*, int& v) { v = next++; }
+    void operator()(const char*, float& v) { v = static_cast<float>(next++) + 0.5f; }
+    void operator()(const char*, std::string& v) { v = "s" + std::to_string(next++); }
+    void operator()(const char*, glm::vec3& v) { v = glm::vec3(static_cast<float>(next++), 0.25f, 0.75f); }
+    template <class E>
+    void operator()(const char*, E&) {}
+};
+
+template <class R>
+R WithDistinctValues() {
+    R record;
+    Distinct distinct;
+    record.Fields(distinct);
+    return record;
+}
+
+TEST(CarConfigTest, EveryStoredValueReadsBackIntoItsOwnField) {
+    const CarConfig cfg = WithDistinctValues<CarConfig>();
+    CarConfig back;
+    engine::json::Read(engine::json::Write(cfg), back);
+    EXPECT_EQ(engine::json::Write(back), engine::json::Write(cfg));
+    EXPECT_EQ(back.look, cfg.look);
+    EXPECT_EQ(back.levels, cfg.levels);
+
+    const CarSave save = WithDistinctValues<CarSave>();
+    CarSave saveBack;
+    engine::json::Read(engine::json::Write(save), saveBack);
+    EXPECT_EQ(engine::json::Write(saveBack), engine::json::Write(save));
+    EXPECT_TRUE(CarSave::IsSame(saveBack, save));
+}
+
 TEST(CarConfigTest, SpeedLevelAndGainsCannotComeFromStoredText) {
     CarConfig cfg;
     engine::json::Read(R"({"speedUpgradeLevel":3,"speedUpgradeMtl":5,"maxSpeedForward":40,"driveType":0})", cfg);
-    EXPECT_EQ(cfg.SpeedUpgradeLevel(), 0);
+    EXPECT_EQ(cfg.levels.speed, 0);
     EXPECT_EQ(cfg.MaxSpeedForward(), 40);
     EXPECT_EQ(cfg.driveType, CarDriveType::AWD);
-    cfg.SetSpeedUpgradeLevel(1);
+    cfg.levels.speed = 1;
     EXPECT_FLOAT_EQ(cfg.MaxSpeedForward(), 48);  // the gain is still 0.2
     EXPECT_EQ(engine::json::Write(cfg).find("speedUpgrade"), std::string::npos);
 }
@@ -66,8 +101,8 @@ TEST(CarConfigTest, EachLevelScalesOnlyItsOwnParameters) {
         {"RollingResistance", &CarConfig::RollingResistance},
         {"MaxBrakeForce", &CarConfig::MaxBrakeForce},
         {"SuspensionDistance", &CarConfig::SuspensionDistance},
-        {"MaxSteerAngle", &CarConfig::MaxSteerAngle},
-        {"BrakeForceToMaxSlip", &CarConfig::BrakeForceToMaxSlip},
+        {"maxSteerAngle", [](const CarConfig& c) { return c.UpgradedTuning().maxSteerAngle; }},
+        {"brakeForceToMaxSlip", [](const CarConfig& c) { return c.UpgradedTuning().brakeForceToMaxSlip; }},
     };
     struct Case {
         const char* level;
@@ -76,14 +111,14 @@ TEST(CarConfigTest, EachLevelScalesOnlyItsOwnParameters) {
         std::vector<std::string> scaled;
     };
     const Case cases[] = {
-        {"speed 3", [](CarConfig& c) { c.SetSpeedUpgradeLevel(3); }, 1.6f, {"MaxSpeedForward", "MaxSpeedReverse"}},
-        {"acceleration 1", [](CarConfig& c) { c.accelerationUpgradeLevel = 1; }, 1.2f, {"ForceCurveShape"}},
-        {"power 2", [](CarConfig& c) { c.powerUpgradeLevel = 2; }, 1.4f, {"MaxDriveForce"}},
+        {"speed 3", [](CarConfig& c) { c.levels.speed = 3; }, 1.6f, {"MaxSpeedForward", "MaxSpeedReverse"}},
+        {"acceleration 1", [](CarConfig& c) { c.levels.acceleration = 1; }, 1.2f, {"ForceCurveShape"}},
+        {"power 2", [](CarConfig& c) { c.levels.power = 2; }, 1.4f, {"MaxDriveForce"}},
         {"handling 2",
-         [](CarConfig& c) { c.handlingUpgradeLevel = 2; },
+         [](CarConfig& c) { c.levels.handling = 2; },
          1.4f,
          {"TireFriction", "AntiRoll", "RollingResistance", "MaxBrakeForce"}},
-        {"suspension 2", [](CarConfig& c) { c.suspensionUpgradeLevel = 2; }, 0.6f, {"SuspensionDistance"}},
+        {"suspension 2", [](CarConfig& c) { c.levels.suspension = 2; }, 0.6f, {"SuspensionDistance"}},
     };
     const CarConfig base = Template();
     for (const Case& c : cases) {
@@ -100,7 +135,7 @@ TEST(CarConfigTest, SuspensionTravelNeverReachesZero) {
     const std::pair<int, float> cases[] = {{0, 1.0f}, {1, 0.8f}, {4, 0.2f}, {5, 0.05f}, {9, 0.05f}};
     CarConfig cfg = Template();
     for (auto [level, factor] : cases) {
-        cfg.suspensionUpgradeLevel = level;
+        cfg.levels.suspension = level;
         EXPECT_NEAR(cfg.SuspensionDistance(), 0.2f * factor, 1e-6f) << "level " << level;
     }
 }
@@ -108,23 +143,21 @@ TEST(CarConfigTest, SuspensionTravelNeverReachesZero) {
 TEST(CarConfigTest, SaveLaidOverATemplateKeepsTheTemplateIdAndMapsTheLights) {
     CarSave save;
     save.id = "Other";
-    save.speedUpgradeLevel = 2;
-    save.suspensionUpgradeLevel = 1;
-    save.colorHsv = {0.1f, 0.2f, 0.3f};
-    save.frLightIndex = 4;
-    save.bkLightIndex = 5;
-    save.exhaustIndex = 6;
-    save.wheelId = "Wheel_3";
+    save.levels.speed = 2;
+    save.levels.suspension = 1;
+    save.look.colorHsv = {0.1f, 0.2f, 0.3f};
+    save.look.frLightsIndex = 4;
+    save.look.bkLightsIndex = 5;
+    save.look.exhaustIndex = 6;
+    save.look.wheelId = "Wheel_3";
 
     CarConfig cfg = Template();
     CarConfig::ApplyValuesFromSave(cfg, save);
 
     EXPECT_EQ(cfg.id, "Car_1");
-    EXPECT_EQ(cfg.SpeedUpgradeLevel(), 2);
-    EXPECT_EQ(cfg.frLightsIndex, 4);
-    EXPECT_EQ(cfg.bkLightsIndex, 5);
-    EXPECT_EQ(cfg.wheelId, "Wheel_3");
-    EXPECT_EQ(Template().SpeedUpgradeLevel(), 0);  // the template itself is a separate value
+    EXPECT_EQ(cfg.levels, save.levels);
+    EXPECT_EQ(cfg.look, save.look);
+    EXPECT_EQ(Template().levels.speed, 0);  // the template itself is a separate value
 
     // And back: the saved car made from the result has the same look and tuning.
     EXPECT_TRUE(CarSave::IsSame(CarSave::CarSaveFromConfig(cfg), save));
@@ -134,16 +167,16 @@ TEST(CarConfigTest, SaveLaidOverATemplateKeepsTheTemplateIdAndMapsTheLights) {
 TEST(CarConfigTest, SaveFromConfigFallsBackToTheDefaultWheels) {
     CarConfig cfg = Template();
     cfg.defaultWheelId = "Wheel_0";
-    EXPECT_EQ(CarSave::CarSaveFromConfig(cfg).wheelId, "Wheel_0");
-    cfg.wheelId = "Wheel_7";
-    EXPECT_EQ(CarSave::CarSaveFromConfig(cfg).wheelId, "Wheel_7");
+    EXPECT_EQ(CarSave::CarSaveFromConfig(cfg).look.wheelId, "Wheel_0");
+    cfg.look.wheelId = "Wheel_7";
+    EXPECT_EQ(CarSave::CarSaveFromConfig(cfg).look.wheelId, "Wheel_7");
 }
 
 TEST(CarSaveTest, IsSameComparesLookAndTuningButNotTheId) {
     CarSave base;
     base.id = "A";
-    base.colorHsv = {0.5f, 1.0f, 1.0f};
-    base.wheelId = "Wheel_1";
+    base.look.colorHsv = {0.5f, 1.0f, 1.0f};
+    base.look.wheelId = "Wheel_1";
     struct Case {
         const char* change;
         std::function<void(CarSave&)> apply;
@@ -151,12 +184,14 @@ TEST(CarSaveTest, IsSameComparesLookAndTuningButNotTheId) {
     };
     const Case cases[] = {
         {"id", [](CarSave& s) { s.id = "B"; }, true},
-        {"hue by 1e-6", [](CarSave& s) { s.colorHsv.x += 1e-6f; }, true},
-        {"hue by 0.001", [](CarSave& s) { s.colorHsv.x += 0.001f; }, false},
-        {"wheels", [](CarSave& s) { s.wheelId = ""; }, false},
-        {"exhaust", [](CarSave& s) { s.exhaustIndex = 1; }, false},
-        {"suspension level", [](CarSave& s) { s.suspensionUpgradeLevel = 1; }, false},
-        {"preset", [](CarSave& s) { s.colorPreset = 2; }, false},
+        {"hue by 1e-6", [](CarSave& s) { s.look.colorHsv.x += 1e-6f; }, true},
+        {"hue by 0.001", [](CarSave& s) { s.look.colorHsv.x += 0.001f; }, false},
+        {"wheels", [](CarSave& s) { s.look.wheelId = ""; }, false},
+        {"exhaust", [](CarSave& s) { s.look.exhaustIndex = 1; }, false},
+        {"rear lights", [](CarSave& s) { s.look.bkLightsIndex = 3; }, false},
+        {"suspension level", [](CarSave& s) { s.levels.suspension = 1; }, false},
+        {"speed level", [](CarSave& s) { s.levels.speed = 1; }, false},
+        {"preset", [](CarSave& s) { s.look.colorPreset = 2; }, false},
     };
     for (const Case& c : cases) {
         CarSave other = base.Clone();

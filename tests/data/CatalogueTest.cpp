@@ -66,7 +66,7 @@ TEST(MapConfigTest, LegsAreTwiceTheLapsLessOne) {
 TEST(CarConfigSOTest, CreateFromSourcesRebuildsTheListFromTheStandardConfig) {
     CarConfigSO so;
     so.standardConfig.mass = 1500;
-    so.standardConfig.maxSpeedForward = 50;
+    so.standardConfig.tuning.maxSpeedForward = 50;
     so.sourceControllers = {"Alpha", "Beta"};
     so.carConfigs.resize(3);
 
@@ -77,7 +77,7 @@ TEST(CarConfigSOTest, CreateFromSourcesRebuildsTheListFromTheStandardConfig) {
     EXPECT_EQ(so.carConfigs[0].id, "Alpha");
     EXPECT_EQ(so.carConfigs[1].id, "Beta");
     EXPECT_EQ(so.carConfigs[1].mass, 1500);
-    EXPECT_EQ(so.carConfigs[1].maxSpeedForward, 50);
+    EXPECT_EQ(so.carConfigs[1].tuning.maxSpeedForward, 50);
     EXPECT_EQ(so.standardConfig.id, "");  // the template itself is not renamed
     EXPECT_EQ(so.Find("Beta"), &so.carConfigs[1]);
     EXPECT_EQ(so.Find("Gamma"), nullptr);

@@ -93,23 +93,23 @@ TEST_F(ShippedContentTest, CarsHavePlausibleDistinctTuningAcrossDriveTypesAndTie
     for (const CarConfig& car : cars) {
         SCOPED_TRACE(car.id);
         EXPECT_TRUE(ids.insert(car.id).second) << "duplicate id";
-        EXPECT_GE(car.maxSpeedForward, 35);
-        EXPECT_LE(car.maxSpeedForward, 80);
+        EXPECT_GE(car.tuning.maxSpeedForward, 35);
+        EXPECT_LE(car.tuning.maxSpeedForward, 80);
         EXPECT_GE(car.mass, 900);
         EXPECT_LE(car.mass, 2000);
-        EXPECT_GT(car.maxDriveForce, 0);
-        EXPECT_LE(car.maxDriveForce, 20000);
-        EXPECT_GE(car.tireFriction, 1);
-        EXPECT_LE(car.tireFriction, 2);
+        EXPECT_GT(car.tuning.maxDriveForce, 0);
+        EXPECT_LE(car.tuning.maxDriveForce, 20000);
+        EXPECT_GE(car.tuning.tireFriction, 1);
+        EXPECT_LE(car.tuning.tireFriction, 2);
         EXPECT_GE(car.suspensionDistance, 0.1f);
         EXPECT_LE(car.suspensionDistance, 0.25f);
-        EXPECT_GE(car.forceCurveShape, 0);
-        EXPECT_LE(car.forceCurveShape, 1);
-        EXPECT_GT(car.maxBrakeForce, 0);
-        EXPECT_GT(car.maxSteerAngle, 0);
+        EXPECT_GE(car.tuning.forceCurveShape, 0);
+        EXPECT_LE(car.tuning.forceCurveShape, 1);
+        EXPECT_GT(car.tuning.maxBrakeForce, 0);
+        EXPECT_GT(car.tuning.maxSteerAngle, 0);
         drives.insert(car.driveType);
         tiers.insert(car.rareness);
-        tunings.insert({car.maxSpeedForward, car.mass, car.maxDriveForce});
+        tunings.insert({car.tuning.maxSpeedForward, car.mass, car.tuning.maxDriveForce});
     }
     EXPECT_EQ(drives.size(), 3u);
     EXPECT_EQ(tiers.size(), 4u);

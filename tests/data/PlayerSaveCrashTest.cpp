@@ -34,9 +34,9 @@ void Fill(PlayerSave& save, int n) {
     for (int i = 0; i < 50; ++i) {
         CarSave car;
         car.id = "Car_" + std::to_string(i);
-        car.speedUpgradeLevel = n;
-        car.colorHsv = {static_cast<float>(n % 360) / 360.0f, 0.5f, 1.0f};
-        car.wheelId = "Wheel_" + std::to_string(n);
+        car.levels.speed = n;
+        car.look.colorHsv = {static_cast<float>(n % 360) / 360.0f, 0.5f, 1.0f};
+        car.look.wheelId = "Wheel_" + std::to_string(n);
         save.cars.push_back(car);
     }
 }

@@ -36,8 +36,8 @@ TEST_F(PlayerSaveTest, SavedAndLoadedProfileComesBackWholeWithThreeEmptySlots) {
     ASSERT_TRUE(save);
     CarSave car;
     car.id = "Car_3";
-    car.colorHsv = {0.5f, 1.0f, 0.25f};
-    car.wheelId = "Wheel_2";
+    car.look.colorHsv = {0.5f, 1.0f, 0.25f};
+    car.look.wheelId = "Wheel_2";
     save->cars.push_back(car);
     save->SetSoftMoney(1500);
     save->name = "Ann";

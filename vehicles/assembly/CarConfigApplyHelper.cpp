@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicles/assembly/CarConfigApply.h"
 
 namespace baton {
 
@@ -29,9 +30,9 @@ void CarConfigApplyHelper::ApplyConfig(CarSave& save, const CarConfigSO& templat
     CarConfig config = tmpl->Clone();
     CarConfig::ApplyValuesFromSave(config, save);
     if (vc != nullptr) {
-        config.ApplyToCar(*vc);
+        ApplyToCar(config, *vc);
     }
-    Paint(GetGameObject(), save.colorHsv);
+    Paint(GetGameObject(), save.look.colorHsv);
     tuningPartsApply.Apply(save);
     if (vc != nullptr) {
         wheelsApply.ApplyWheels(save, *vc, templatesConfigs, std::move(callback));

@@ -25,7 +25,7 @@ public:
     /// mesh renderer active now; body parts; wheels (only with a controller).
     /// `callback` (may be empty) runs when the wheels are fitted. A save whose id
     /// is not in `templatesConfigs` logs "Car config not found: <id>" and applies
-    /// nothing. `save.wheelId` is filled in when empty.
+    /// nothing. `save.look.wheelId` is filled in when empty.
     void ApplyConfig(CarSave& save, const CarConfigSO& templatesConfigs, std::function<void()> callback);
 
     /// Variants of a body part on this model; -1 for any non-part target.

@@ -18,10 +18,11 @@ void TuningPartsApplyHelper::SetActiveByIndex(const PartList& list, int index) {
 }
 
 void TuningPartsApplyHelper::Apply(const CarSave& save) {
-    const std::pair<const PartList*, int> order[] = {{&frBumpers, save.frBumperIndex}, {&bkBumpers, save.bkBumperIndex},
-                                                     {&skirts, save.skirtIndex},       {&hoods, save.hoodIndex},
-                                                     {&frLights, save.frLightIndex},   {&bkLights, save.bkLightIndex},
-                                                     {&spoilers, save.spoilerIndex},   {&exhausts, save.exhaustIndex}};
+    const CarLook& look = save.look;
+    const std::pair<const PartList*, int> order[] = {{&frBumpers, look.frBumperIndex}, {&bkBumpers, look.bkBumperIndex},
+                                                     {&skirts, look.skirtIndex},       {&hoods, look.hoodIndex},
+                                                     {&frLights, look.frLightsIndex},  {&bkLights, look.bkLightsIndex},
+                                                     {&spoilers, look.spoilerIndex},   {&exhausts, look.exhaustIndex}};
     for (const auto& [list, index] : order) {
         if (!list->empty()) {
             SetActiveByIndex(*list, index);

@@ -23,14 +23,14 @@ void WheelsApplyHelper::ApplyWheels(CarSave& carSave, engine::VehicleController&
     if (!prevWheelId.empty()) {
         manager->Release(prevWheelId);
     }
-    if (carSave.wheelId.empty()) {
+    if (carSave.look.wheelId.empty()) {
         if (const CarConfig* cfg = carConfigSo.Find(carSave.id)) {
-            carSave.wheelId = cfg->defaultWheelId;
+            carSave.look.wheelId = cfg->defaultWheelId;
         }
     }
-    prevWheelId = carSave.wheelId;
+    prevWheelId = carSave.look.wheelId;
     engine::Handle<engine::VehicleController> target(&vc);
-    Blueprint now = manager->GetBlueprint(carSave.wheelId, [this, target](Blueprint model) {
+    Blueprint now = manager->GetBlueprint(carSave.look.wheelId, [this, target](Blueprint model) {
         if (model && target) {
             OnCarBlueprintReady(model, *target.Get());
         }

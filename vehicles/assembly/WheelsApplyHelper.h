@@ -25,7 +25,7 @@ public:
     /// Runs after the wheels are fitted; may be empty.
     std::function<void()> doneCallback;
 
-    /// Fills an empty `carSave.wheelId` with the car's defaultWheelId (written
+    /// Fills an empty `carSave.look.wheelId` with the car's defaultWheelId (written
     /// into the given record), then requests that set; the wheels are fitted now
     /// when it is loaded, else when the load completes (unless the controller is
     /// gone by then). A missing or failing set fits nothing and never calls back.

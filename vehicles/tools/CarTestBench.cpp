@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/BoxCarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
+#include "vehicles/assembly/CarConfigApply.h"
 
 namespace baton {
 namespace {
@@ -31,7 +32,7 @@ public:
         scenes_.RegisterScene("CarTest", [&](engine::Scene& scene) {
             engine::BuildFlatGround(scene, "Ground", 200.0f, 2.0f * kWrap, 20.0f);
             car_ = &engine::BuildBoxCar(scene, "Car", glm::vec3(0.0f, 0.9f, 0.0f));
-            config.ApplyToCar(*car_);
+            ApplyToCar(config, *car_);
         });
         scenes_.LoadScene("CarTest");
         loop_.RunFrames(1);

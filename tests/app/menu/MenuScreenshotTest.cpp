@@ -101,7 +101,7 @@ TEST(MenuScreenshot, InnerClickPathInAWindow) {
     auto player = PlayerSave::Instance();
     CarSave prize;
     prize.id = "Mule";
-    prize.colorHsv = {0.55f, 0.2f, 0.0f};
+    prize.look.colorHsv = {0.55f, 0.2f, 0.0f};
     player->cars.push_back(prize);
     player->SavePlayer();
     ASSERT_TRUE(ui.Click("Menu/Lobby/Panel/Garage"));

@@ -66,9 +66,9 @@ TEST_F(CarConfigApplyHelperTest, ApplySwitchesPartsByIndexAndOutOfRangeTurnsTheP
     engine::GameObject* car = MakeCar();
     CarSave save;
     save.id = "CarA";
-    save.spoilerIndex = 2;
-    save.hoodIndex = -1;
-    save.exhaustIndex = 5;  // no exhaust list on this model: ignored
+    save.look.spoilerIndex = 2;
+    save.look.hoodIndex = -1;
+    save.look.exhaustIndex = 5;  // no exhaust list on this model: ignored
     car->GetComponent<CarConfigApplyHelper>()->ApplyConfig(save, configs, nullptr);
     EXPECT_FALSE(Active(car, "Spoiler_0"));
     EXPECT_FALSE(Active(car, "Spoiler_1"));
@@ -83,8 +83,8 @@ TEST_F(CarConfigApplyHelperTest, TwoCopiesKeepTheirOwnPaintAndInactivePartsKeepT
     engine::GameObject* b = MakeCar();
     CarSave red, blue;
     red.id = blue.id = "CarA";
-    red.colorHsv = {0.0f, 0.2f, 0.1f};
-    blue.colorHsv = {0.6f, 0.0f, 0.0f};
+    red.look.colorHsv = {0.0f, 0.2f, 0.1f};
+    blue.look.colorHsv = {0.6f, 0.0f, 0.0f};
     a->GetComponent<CarConfigApplyHelper>()->ApplyConfig(red, configs, nullptr);
     b->GetComponent<CarConfigApplyHelper>()->ApplyConfig(blue, configs, nullptr);
     EXPECT_EQ(Hsv(a, "Body"), glm::vec4(0.0f, 0.2f, 0.1f, 0.0f));
@@ -92,7 +92,7 @@ TEST_F(CarConfigApplyHelperTest, TwoCopiesKeepTheirOwnPaintAndInactivePartsKeepT
     EXPECT_FALSE(paint->Properties().GetVector("_HSV").has_value());
     // Spoiler_1 is off after the first apply, so a repaint skips it.
     CarSave repaint = red;
-    repaint.colorHsv = {0.3f, 0.0f, 0.0f};
+    repaint.look.colorHsv = {0.3f, 0.0f, 0.0f};
     a->GetComponent<CarConfigApplyHelper>()->ApplyConfig(repaint, configs, nullptr);
     EXPECT_EQ(Hsv(a, "Spoiler_1"), glm::vec4(0.0f, 0.2f, 0.1f, 0.0f));
     EXPECT_EQ(Hsv(a, "Spoiler_0"), glm::vec4(0.3f, 0.0f, 0.0f, 0.0f));
@@ -103,7 +103,7 @@ TEST_F(CarConfigApplyHelperTest, UnknownCarAppliesNothingAndNeverCallsBack) {
     engine::LogCapture log;
     CarSave save;
     save.id = "Ghost";
-    save.spoilerIndex = 1;
+    save.look.spoilerIndex = 1;
     bool called = false;
     car->GetComponent<CarConfigApplyHelper>()->ApplyConfig(save, configs, [&] { called = true; });
     EXPECT_FALSE(called);

@@ -13,6 +13,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/vehicle/CarTestGround.h"
+#include "vehicles/assembly/CarConfigApply.h"
 #include "vehicles/tools/CarTestBench.h"
 
 namespace baton {
@@ -41,14 +42,14 @@ class ContentCar : public ::testing::TestWithParam<const char*> {};
 TEST_P(ContentCar, TopSpeedIsNinetyToOneHundredTwoPercentOfTheTemplate) {
     CarConfig car = Car(GetParam());
     float top = CarTestBench::TopSpeed(car);
-    EXPECT_GE(top, 0.90f * car.maxSpeedForward);
-    EXPECT_LE(top, 1.02f * car.maxSpeedForward);
+    EXPECT_GE(top, 0.90f * car.tuning.maxSpeedForward);
+    EXPECT_LE(top, 1.02f * car.tuning.maxSpeedForward);
 }
 
 TEST_P(ContentCar, SpeedUpgradeLevelTwoRaisesTheTopSpeedAccordingly) {
     CarConfig car = Car(GetParam());
     float base = CarTestBench::TopSpeed(car);
-    car.SetSpeedUpgradeLevel(2);  // 1.4 x the top speed parameter
+    car.levels.speed = 2;  // 1.4 x the top speed parameter
     float upgraded = CarTestBench::TopSpeed(car);
     // Drag grows with the square of speed while the engine stays the same, so the gain
     // falls a little short of the full 40 %.
@@ -94,7 +95,7 @@ float FittedRadius(const std::vector<glm::vec3>& points, float* worstDeviation) 
 
 TEST_P(ContentCar, FullSteerAt15MetresPerSecondDrivesACircle) {
     CarConfig config = Car(GetParam());
-    engine::test::CarOnGround ground(0.0f, [&](engine::VehicleController& c) { config.ApplyToCar(c); });
+    engine::test::CarOnGround ground(0.0f, [&](engine::VehicleController& c) { ApplyToCar(config, c); });
     ASSERT_TRUE(ground.AccelerateTo(15.0f));
     std::vector<glm::vec3> path;
     for (int i = 0; i < 60 * 15; ++i) {
@@ -112,7 +113,7 @@ TEST_P(ContentCar, FullSteerAt15MetresPerSecondDrivesACircle) {
 
 TEST_P(ContentCar, BurnoutAtStandstillSpinsOnTheSpot) {
     CarConfig config = Car(GetParam());
-    engine::test::CarOnGround ground(0.0f, [&](engine::VehicleController& c) { config.ApplyToCar(c); });
+    engine::test::CarOnGround ground(0.0f, [&](engine::VehicleController& c) { ApplyToCar(config, c); });
     glm::vec3 start = ground.Position();
     float yaw = 0.0f;  // radians turned about up, positive to the right
     for (int i = 0; i < 120; ++i) {
@@ -126,7 +127,7 @@ TEST_P(ContentCar, BurnoutAtStandstillSpinsOnTheSpot) {
 
 TEST_P(ContentCar, HandbrakeHoldsItOnATenDegreeSlope) {
     CarConfig config = Car(GetParam());
-    engine::test::CarOnGround ground(10.0f, [&](engine::VehicleController& c) { config.ApplyToCar(c); });
+    engine::test::CarOnGround ground(10.0f, [&](engine::VehicleController& c) { ApplyToCar(config, c); });
     ground.Drive(0.0f, 0.0f, 0.0f, 1.0f);
     ground.world.RunFor(2.0);
     glm::vec3 before = ground.Position();
@@ -141,36 +142,38 @@ TEST(ContentCarConfig, ApplyToCarWritesTheUpgradedRecordAndCopyFromCarReadsItBac
     engine::VehicleController& vc = engine::BuildBoxCar(world.Scene(), "Car", glm::vec3(0, 1, 0));
     CarConfig car = Car("Tempest");
     CarConfig raw = car.Clone();
-    raw.ApplyToCarRaw(vc);
+    ApplyToCarRaw(raw, vc);
     engine::VehicleTuning rawTuning = vc.Tuning();
-    car.ApplyToCar(vc);  // all levels 0: the same as the raw mapping
+    ApplyToCar(car, vc);  // all levels 0: the same as the raw mapping
     EXPECT_EQ(vc.Tuning().maxSpeedForward, rawTuning.maxSpeedForward);
     EXPECT_EQ(vc.Tuning().tireFriction, rawTuning.tireFriction);
 
-    car.handlingUpgradeLevel = 2;
-    car.suspensionUpgradeLevel = 2;
-    car.SetSpeedUpgradeLevel(1);
-    car.ApplyToCar(vc);
+    engine::VehicleTuning burnout = vc.Tuning();
+    burnout.tractionControl = false;  // a burnout in progress switches it off
+    vc.SetTuning(burnout);
+    car.levels = {.speed = 1, .handling = 2, .suspension = 2};
+    ApplyToCar(car, vc);
     const engine::VehicleTuning& t = vc.Tuning();
-    EXPECT_FLOAT_EQ(t.tireFriction, car.tireFriction * 1.4f);
-    EXPECT_FLOAT_EQ(t.antiRoll, car.antiRoll * 1.4f);
-    EXPECT_FLOAT_EQ(t.rollingResistance, car.rollingResistance * 1.4f);
-    EXPECT_FLOAT_EQ(t.maxBrakeForce, car.maxBrakeForce * 1.4f);
-    EXPECT_FLOAT_EQ(t.maxSteerAngle, car.maxSteerAngle);
-    EXPECT_FLOAT_EQ(t.brakeForceToMaxSlip, car.brakeForceToMaxSlip);
-    EXPECT_FLOAT_EQ(t.maxSpeedForward, car.maxSpeedForward * 1.2f);
+    EXPECT_FALSE(t.tractionControl);  // the controller's own switch, not the record's
+    EXPECT_FLOAT_EQ(t.tireFriction, car.tuning.tireFriction * 1.4f);
+    EXPECT_FLOAT_EQ(t.antiRoll, car.tuning.antiRoll * 1.4f);
+    EXPECT_FLOAT_EQ(t.rollingResistance, car.tuning.rollingResistance * 1.4f);
+    EXPECT_FLOAT_EQ(t.maxBrakeForce, car.tuning.maxBrakeForce * 1.4f);
+    EXPECT_FLOAT_EQ(t.maxSteerAngle, car.tuning.maxSteerAngle);
+    EXPECT_FLOAT_EQ(t.brakeForceToMaxSlip, car.tuning.brakeForceToMaxSlip);
+    EXPECT_FLOAT_EQ(t.maxSpeedForward, car.tuning.maxSpeedForward * 1.2f);
     for (const auto& w : vc.Wheels()) {
         EXPECT_FLOAT_EQ(w.collider->SuspensionDistance(), car.suspensionDistance * 0.6f);
         EXPECT_FLOAT_EQ(w.collider->GetSuspensionSpring().damper, car.suspensionDamper);
         EXPECT_FLOAT_EQ(w.collider->GetSuspensionSpring().spring, engine::SuspensionSpring{}.spring);  // kept
     }
     EXPECT_EQ(vc.CarDriveType(), engine::DriveType::RWD);
-    EXPECT_FLOAT_EQ(vc.DefaultTireFrictionBalance(), car.tireFrictionBalance);
+    EXPECT_FLOAT_EQ(vc.DefaultTireFrictionBalance(), car.tuning.tireFrictionBalance);
     EXPECT_FLOAT_EQ(vc.CachedRigidbody()->Mass(), car.mass);
 
     CarConfig back;
-    back.CopyFromCar(vc);  // the upgraded values become the new base values
-    EXPECT_FLOAT_EQ(back.tireFriction, car.tireFriction * 1.4f);
+    CopyFromCar(back, vc);  // the upgraded values become the new base values
+    EXPECT_FLOAT_EQ(back.tuning.tireFriction, car.tuning.tireFriction * 1.4f);
     EXPECT_FLOAT_EQ(back.suspensionDistance, car.suspensionDistance * 0.6f);
     EXPECT_EQ(back.driveType, CarDriveType::RWD);
     EXPECT_FLOAT_EQ(back.mass, car.mass);
@@ -180,7 +183,7 @@ TEST(ContentCarConfig, ApplyToCarWritesTheUpgradedRecordAndCopyFromCarReadsItBac
 TEST(ContentCarConfig, ABrokenRecordIsRejectedWholeAndTheCarKeepsItsValues) {
     engine::test::TestWorld world;
     engine::VehicleController& vc = engine::BuildBoxCar(world.Scene(), "Car", glm::vec3(0, 1, 0));
-    Car("Pebble").ApplyToCar(vc);
+    ApplyToCar(Car("Pebble"), vc);
     engine::VehicleTuning before = vc.Tuning();
     engine::LogCapture log;
     struct Break {
@@ -189,12 +192,12 @@ TEST(ContentCarConfig, ABrokenRecordIsRejectedWholeAndTheCarKeepsItsValues) {
     };
     for (const Break& b :
          {Break{"mass", [](CarConfig& c) { c.mass = 0.0f; }}, Break{"mass", [](CarConfig& c) { c.mass = -5.0f; }},
-          Break{"maxDriveForce", [](CarConfig& c) { c.maxDriveForce = std::nanf(""); }},
+          Break{"maxDriveForce", [](CarConfig& c) { c.tuning.maxDriveForce = std::nanf(""); }},
           Break{"suspensionDamper", [](CarConfig& c) { c.suspensionDamper = -1.0f; }},
-          Break{"driveForceToMaxSlip", [](CarConfig& c) { c.driveForceToMaxSlip = 0.0f; }}}) {
+          Break{"driveForceToMaxSlip", [](CarConfig& c) { c.tuning.driveForceToMaxSlip = 0.0f; }}}) {
         CarConfig bad = Car("Tempest");
         b.apply(bad);
-        bad.ApplyToCar(vc);
+        ApplyToCar(bad, vc);
         EXPECT_TRUE(log.Contains(std::string("Car config rejected for Tempest: ") + b.field)) << b.field;
         EXPECT_FLOAT_EQ(vc.Tuning().maxSpeedForward, before.maxSpeedForward);
         EXPECT_FLOAT_EQ(vc.CachedRigidbody()->Mass(), Car("Pebble").mass);
@@ -203,7 +206,7 @@ TEST(ContentCarConfig, ABrokenRecordIsRejectedWholeAndTheCarKeepsItsValues) {
     CarConfig none;
     engine::test::TestWorld other;
     auto* bare = other.Scene().CreateObject("Bare")->AddComponent<engine::VehicleController>();
-    none.CopyFromCar(*bare);  // no wheel: logged, nothing read
+    CopyFromCar(none, *bare);  // no wheel: logged, nothing read
     EXPECT_TRUE(log.Contains("the car has no wheel"));
     EXPECT_FLOAT_EQ(none.mass, 1200.0f);
 }

@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 #include "vehicles/assembly/CarAssembly.h"
+#include "vehicles/assembly/CarConfigApply.h"
 #include "vehicles/assembly/CarConfigApplyHelper.h"
 #include "vehicles/assembly/CarResourceManager.h"
 
@@ -58,7 +59,7 @@ protected:
         helper = car->GetComponent<CarConfigApplyHelper>();
         // The car's own tuning: a record the controller accepts (an empty one is rejected).
         CarConfig cfg;
-        cfg.CopyFromCar(*car->GetComponent<engine::VehicleController>());
+        CopyFromCar(cfg, *car->GetComponent<engine::VehicleController>());
         cfg.id = "CarA";
         cfg.defaultWheelId = "Wheel_0";
         configs.carConfigs.push_back(cfg);
@@ -87,7 +88,7 @@ engine::Transform& Visual(engine::GameObject& car, int i) {
 
 TEST_F(WheelsApplyHelperTest, EmptyWheelIdGetsTheDefaultWrittenAndFittedToTheColliderRadius) {
     ASSERT_TRUE(Apply());
-    EXPECT_EQ(save.wheelId, "Wheel_0");
+    EXPECT_EQ(save.look.wheelId, "Wheel_0");
     auto* vc = car->GetComponent<engine::VehicleController>();
     ASSERT_EQ(vc->Wheels().size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -104,7 +105,7 @@ TEST_F(WheelsApplyHelperTest, EmptyWheelIdGetsTheDefaultWrittenAndFittedToTheCol
 
 TEST_F(WheelsApplyHelperTest, RefittingLeavesExactlyOneWheelPerHolderScaledForTheNewSet) {
     ASSERT_TRUE(Apply());
-    save.wheelId = "Wheel_1";
+    save.look.wheelId = "Wheel_1";
     ASSERT_TRUE(Apply());
     ASSERT_TRUE(Apply());  // the same set again: released, reloaded, refitted
     for (int i = 0; i < 4; ++i) {
@@ -115,9 +116,9 @@ TEST_F(WheelsApplyHelperTest, RefittingLeavesExactlyOneWheelPerHolderScaledForTh
 }
 
 TEST_F(WheelsApplyHelperTest, MissingWheelSetFitsNothingAndNeverCallsBack) {
-    save.wheelId = "Wheel_9";
+    save.look.wheelId = "Wheel_9";
     EXPECT_FALSE(Apply());
-    save.wheelId = "Wheel_404";
+    save.look.wheelId = "Wheel_404";
     EXPECT_FALSE(Apply());
     EXPECT_EQ(Visual(*car, 0).ChildCount(), 0u);
 }

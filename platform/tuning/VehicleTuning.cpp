@@ -1,4 +1,4 @@
-#include "platform/vehicle/VehicleTuning.h"
+#include "platform/tuning/VehicleTuning.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -84,6 +84,37 @@ struct VehicleTuning {
 
     /// Names the first parameter that is not a finite number in its range, or nothing.
     std::optional<std::string> Problem() const;
+
+    /// The tuning parameters by name, in declaration order: the list records that carry a
+    /// tuning store it by. The traction control switch is the controller's running state,
+    /// not a tuning value, and is not among them.
+    template <class V>
+    void Fields(V& v) {
+        v("centerOfMassPosition", centerOfMassPosition);
+        v("centerOfMassHeightOffset", centerOfMassHeightOffset);
+        v("maxSpeedForward", maxSpeedForward);
+        v("maxSpeedReverse", maxSpeedReverse);
+        v("tireFriction", tireFriction);
+        v("antiRoll", antiRoll);
+        v("maxSteerAngle", maxSteerAngle);
+        v("aeroDrag", aeroDrag);
+        v("aeroDownforce", aeroDownforce);
+        v("rollingResistance", rollingResistance);
+        v("maxDriveForce", maxDriveForce);
+        v("maxDriveSlip", maxDriveSlip);
+        v("driveForceToMaxSlip", driveForceToMaxSlip);
+        v("forceCurveShape", forceCurveShape);
+        v("maxBrakeForce", maxBrakeForce);
+        v("brakeForceToMaxSlip", brakeForceToMaxSlip);
+        v("driveBalance", driveBalance);
+        v("brakeBalance", brakeBalance);
+        v("tireFrictionBalance", tireFrictionBalance);
+        v("aeroBalance", aeroBalance);
+        v("handlingBias", handlingBias);
+        v("tractionControlRatio", tractionControlRatio);
+        v("brakeAssistRatio", brakeAssistRatio);
+        v("steeringAssistRatio", steeringAssistRatio);
+    }
 };
 
 }  // namespace engine
