@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,12 +24,12 @@ void Fill(baton::PlayerSave& save) {
     for (int i = 0; i < 50; ++i) {
         baton::CarSave car;
         car.id = "Car_" + std::to_string(i);
-        car.speedUpgradeLevel = i % 5;
-        car.handlingUpgradeLevel = (i + 2) % 5;
-        car.colorPreset = i % 8;
-        car.colorHsv = {static_cast<float>(i) / 50.0f, 0.75f, 0.9f};
-        car.spoilerIndex = i % 3;
-        car.wheelId = "Wheel_" + std::to_string(i % 12);
+        car.levels.speed = i % 5;
+        car.levels.handling = (i + 2) % 5;
+        car.look.colorPreset = i % 8;
+        car.look.colorHsv = {static_cast<float>(i) / 50.0f, 0.75f, 0.9f};
+        car.look.spoilerIndex = i % 3;
+        car.look.wheelId = "Wheel_" + std::to_string(i % 12);
         save.cars.push_back(car);
         save.unlockMapsIds.push_back("Map_" + std::to_string(i));
     }
@@ -49,6 +50,30 @@ void BM_SerializeAndParse50Cars(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(save.ToJson().size());
 }
 BENCHMARK(BM_SerializeAndParse50Cars)->Unit(benchmark::kMicrosecond);
+
+// The two halves of the above on their own: the writer, and the reader.
+void BM_Serialize50Cars(benchmark::State& state) {
+    baton::PlayerSave save;
+    Fill(save);
+    for (auto _ : state) {
+        std::string text = save.ToJson();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_Serialize50Cars)->Unit(benchmark::kMicrosecond);
+
+void BM_Parse50Cars(benchmark::State& state) {
+    baton::PlayerSave save;
+    Fill(save);
+    const std::string text = save.ToJson();
+    std::string error;
+    for (auto _ : state) {
+        auto parsed = baton::PlayerSave::FromJson(text, error);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Parse50Cars)->Unit(benchmark::kMicrosecond);
 
 void BM_DurableSavePlayer(benchmark::State& state) {
     char pattern[] = "/tmp/baton-bench-XXXXXX";

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+// RAPIDJSON_SSE2 stays undefined: RapidJSON 1.1's SSE2 scan of strings lets the control
+// characters 0x1A-0x1F through (it compares against 0x19), which JSON forbids unescaped.
+#include <rapidjson/reader.h>
+
 namespace engine::json {
 
 namespace {
@@ -31,30 +35,10 @@ std::size_t Utf8Length(std::string_view s) {
     return 0;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// A character written as it is inside a JSON string.
 bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 template <class Number>
 void AppendNumber(std::string& out, Number value) {
@@ -104,8 +88,8 @@ bool BelowOne(std::string_view token) {
     if (first == std::string_view::npos) return true;
     std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     // Power of ten of the first significant digit: 0 for "5", 2 for "500", -3 for "0.005".
-    long long magnitude = first < point ? static_cast<long long>(point - first) - 1
-                                        : -static_cast<long long>(first - point);
+    long long magnitude =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     if (e == std::string_view::npos) return magnitude < 0;
     return magnitude + DecimalExponent(token.substr(e + 1)) < 0;
 }
@@ -156,6 +140,7 @@ void TextOut::String(std::string_view value) {
             }
             continue;
         }
+        // clang-format off
         switch (c) {
             case '"': text_ += "\\\""; break;
             case '\\': text_ += "\\\\"; break;
@@ -174,6 +159,7 @@ void TextOut::String(std::string_view value) {
                     text_ += static_cast<char>(c);
                 }
         }
+        // clang-format on
         ++i;
     }
     text_ += '"';
@@ -187,174 +173,444 @@ void TextOut::Float(float value) { AppendReal(text_, value); }
 
 void TextOut::Double(double value) { AppendReal(text_, value); }
 
-// --- TextIn ---
+// --- Reading ---
 
-char TextIn::Peek() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-    return pos_ < text_.size() ? text_[pos_] : '\0';
+namespace read {
+
+namespace {
+
+/// A \u escape of a lone low surrogate (RapidJSON 1.1 decodes one; this reader refuses it, as it
+/// refuses a lone high one). `offset`: in RapidJSON's stream, just past the escape.
+struct LoneLowSurrogate {
+    std::size_t offset;
+};
+
+/// UTF-8 as RapidJSON reads it in place, but refusing a lone low surrogate escape. Bytes of the
+/// text are copied as they are, so invalid UTF-8 in a string is kept (and written as U+FFFD).
+struct Utf8 : rapidjson::UTF8<char> {
+    template <class OutputStream>
+    static void Encode(OutputStream& os, unsigned codepoint) {
+        if (codepoint >= 0xDC00 && codepoint <= 0xDFFF) {
+            // The in-place stream is the one read (RapidJSON also compiles, and never takes, a
+            // copying path).
+            if constexpr (requires { os.Tell(); }) throw LoneLowSurrogate{os.Tell()};
+            throw LoneLowSurrogate{0};
+        }
+        rapidjson::UTF8<char>::Encode(os, codepoint);
+    }
+};
+
+using Stream = rapidjson::GenericInsituStringStream<Utf8>;
+using Reader = rapidjson::GenericReader<Utf8, Utf8>;
+/// In place (strings decoded in a copy of the text, nothing else copied); numbers as their
+/// tokens, which the slots convert themselves (exactly, with std::from_chars).
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+void SkipNull(const Slot&) {}
+void SkipBoolean(const Slot&, bool) {}
+void SkipText(const Slot&, std::string_view) {}
+Slot SkipOpen(const Slot& slot) { return slot; }
+Slot SkipField(const Slot&, std::string_view) { return Skip(); }
+
+constexpr SlotOps kSkipOps{Kind::Any, &SkipNull, &SkipBoolean, &SkipText, &SkipText, &SkipOpen, &SkipField, &SkipNull};
+
+/// What a value of the text is, judged from its first character, for error messages.
+enum class Found { Null, Boolean, Number, String, End, Invalid };
+
+const char* FoundName(Found found) {
+    switch (found) {
+        case Found::Null:
+            return "null";
+        case Found::Boolean:
+            return "boolean";
+        case Found::Number:
+            return "number";
+        case Found::String:
+            return "string";
+        case Found::End:
+            return "end of text";
+        case Found::Invalid:
+            break;
+    }
+    return "invalid text";
 }
 
-bool TextIn::Consume(char c) {
-    if (Peek() != c) return false;
-    ++pos_;
-    return true;
+/// Whether a slot of `kind` takes a value that is `found` (objects and arrays aside).
+bool Takes(Kind kind, Found found) {
+    switch (kind) {
+        case Kind::Any:
+            return true;
+        case Kind::Boolean:
+            return found == Found::Boolean;
+        case Kind::Integer:
+        case Kind::Number:
+            return found == Found::Number;
+        case Kind::String:
+            return found == Found::String;
+        default:
+            return false;
+    }
 }
 
-void TextIn::Expect(char c) {
-    if (!Consume(c)) Fail(std::string("expected '") + c + "'");
-}
+bool IsLowercase(char c) { return c >= 'a' && c <= 'z'; }
 
-bool TextIn::ConsumeNull() {
-    if (Peek() != 'n') return false;
-    if (text_.substr(pos_, 4) != "null") Fail("expected null");
-    pos_ += 4;
-    return true;
-}
+/// RapidJSON's SAX handler: puts each value where the slots say, and turns RapidJSON's errors
+/// into this reader's messages.
+///
+/// RapidJSON reads a copy of the text (offsets in it are offsets in the text), from its start
+/// or, after a number too big for RapidJSON (see Huge), from a made-up opening of the
+/// containers being read, written over text already read; the events of that opening are muted.
+class Walk : public rapidjson::BaseReaderHandler<Utf8, Walk> {
+public:
+    Walk(std::string_view text, const Slot& root) : text_(text), root_(root) { frames_.reserve(16); }
 
-bool TextIn::ReadBool() {
-    Peek();
-    for (std::string_view word : {"true", "false"}) {
-        if (text_.substr(pos_, word.size()) == word) {
-            pos_ += word.size();
-            return word[0] == 't';
+    /// RapidJSON reads `stream`, which starts at offset `start` of the copy; its first `muted`
+    /// events are made up.
+    void Start(Stream& stream, std::size_t start, unsigned muted) {
+        stream_ = &stream;
+        start_ = start;
+        muted_ = muted;
+    }
+
+    // --- Events ---
+
+    bool Null() {
+        if (Muted()) return true;
+        if (frames_.empty()) ThrowType(root_.key, "object", "null");
+        Frame& frame = frames_.back();
+        frame.next.ops->null(frame.next);
+        ValueDone(frame);
+        return true;
+    }
+    bool Bool(bool value) {
+        if (Muted()) return true;
+        Frame& frame = Taking(Found::Boolean);
+        frame.next.ops->boolean(frame.next, value);
+        ValueDone(frame);
+        return true;
+    }
+    bool RawNumber(const char* token, rapidjson::SizeType length, bool) {
+        if (Muted()) return true;
+        Frame& frame = Taking(Found::Number);
+        frame.next.ops->number(frame.next, std::string_view(token, length));
+        ValueDone(frame);
+        return true;
+    }
+    bool String(const char* value, rapidjson::SizeType length, bool) {
+        if (Muted()) return true;
+        Frame& frame = Taking(Found::String);
+        frame.next.ops->string(frame.next, std::string_view(value, length));
+        ValueDone(frame);
+        return true;
+    }
+    bool Key(const char* name, rapidjson::SizeType length, bool) {
+        if (Muted()) return true;
+        Frame& frame = frames_.back();
+        frame.next = frame.container.ops->field(frame.container, std::string_view(name, length));
+        return true;
+    }
+    bool StartObject() {
+        if (Muted()) return true;
+        Slot slot = Opening(Kind::Object, "object");
+        Slot container = slot.ops->open(slot);
+        frames_.push_back(Frame{container, Slot{nullptr, nullptr, {}}});
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        if (Muted()) return true;
+        Slot container = frames_.back().container;
+        container.ops->close(container);
+        Closed();
+        return true;
+    }
+    bool StartArray() {
+        if (Muted()) return true;
+        Slot slot = Opening(Kind::Array, "array");
+        Slot elements = slot.ops->open(slot);
+        frames_.push_back(Frame{Slot{nullptr, nullptr, {}}, elements});
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        if (Muted()) return true;
+        Closed();
+        return true;
+    }
+
+    // --- Errors ---
+
+    /// RapidJSON stopped on `code` at `offset` of its stream.
+    [[noreturn]] void Fail(rapidjson::ParseErrorCode code, std::size_t offset) const {
+        std::size_t at = InText(offset);
+        switch (code) {
+            case rapidjson::kParseErrorDocumentEmpty:
+                Syntax("unexpected end of text", at);
+            case rapidjson::kParseErrorDocumentRootNotSingular:
+                Syntax("unexpected text after the value", at);
+            case rapidjson::kParseErrorObjectMissName:
+                Syntax("expected a key", at);
+            case rapidjson::kParseErrorObjectMissColon:
+                Syntax("expected ':'", at);
+            case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+                Syntax("expected '}'", at);
+            case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+                Syntax("expected ']'", at);
+            case rapidjson::kParseErrorValueInvalid:
+                BadValue(at);
+            case rapidjson::kParseErrorNumberMissFraction:
+            case rapidjson::kParseErrorNumberMissExponent:
+                ValueFailed(Found::Number, "bad number", at);
+            case rapidjson::kParseErrorStringMissQuotationMark:
+                // At a NUL byte: the end of the text, or one inside the string.
+                if (at >= text_.size()) StringFailed("unterminated string", at);
+                StringFailed("control character in string", at + 1);
+            case rapidjson::kParseErrorStringEscapeInvalid:
+                // At the backslash of a bad escape, or at a control character.
+                if (at >= text_.size() || text_[at] != '\\') StringFailed("control character in string", at + 1);
+                if (at + 1 >= text_.size()) StringFailed("unterminated string", text_.size());
+                StringFailed("bad escape", at + 2);
+            case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+                // At the backslash of the first \u: the bad one, or a high surrogate before it.
+                StringFailed("bad \\u escape", at + (IsHex4(at + 2) ? 8 : 2));
+            case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+                // At the backslash of a high surrogate not followed by a low one.
+                if (text_.substr(at + 6, 2) == "\\u") StringFailed("bad surrogate pair", at + 12);
+                StringFailed("lone high surrogate", at + 6);
+            default:
+                Syntax("unexpected invalid text", at);
         }
     }
-    Fail("expected true or false");
+
+    /// A lone low surrogate escape ended at `offset` of RapidJSON's stream.
+    [[noreturn]] void LoneLow(std::size_t offset) const { StringFailed("lone low surrogate", InText(offset)); }
+
+    [[noreturn]] void Syntax(std::string_view message, std::size_t at) const {
+        throw JsonError("JSON syntax: " + std::string(message) + " at offset " + std::to_string(at));
+    }
+
+    /// The offset of the text where RapidJSON stopped, if it did.
+    std::size_t Position() const { return InText(stream_->Tell()); }
+
+    // --- Numbers too big for RapidJSON ---
+    //
+    // RapidJSON stops on a number whose exponent or integer part is beyond the double range, even
+    // where the value is zero ("0e400") or back in range ("1<400 digits>e-300"), or is to be
+    // skipped. Such a number is read here, and RapidJSON is started again on the rest of the text.
+
+    /// Reads the number starting at `offset` of RapidJSON's stream; returns where it ends.
+    std::size_t Huge(std::size_t offset) {
+        std::size_t start = InText(offset);
+        if (frames_.empty()) ThrowType(root_.key, "object", "number");
+        Frame& frame = Taking(Found::Number);
+        std::size_t end = NumberEnd(start);
+        frame.next.ops->number(frame.next, text_.substr(start, end - start));
+        ValueDone(frame);
+        return end;
+    }
+
+    /// Text that opens the containers being read, as deep as they are, and ends with a value
+    /// standing for the one just read; `muted` is set to the number of its events. It is never
+    /// longer than the text from the stream's start to the end of that number: the text holds an
+    /// opening at least as long for each container (`{"k":` or `[`), and the number is longer
+    /// than "0 " (RapidJSON stops only on one of 5 characters or more: "1e309").
+    std::string Reopening(unsigned& muted) const {
+        std::string text;
+        muted = 1;
+        for (const Frame& frame : frames_) {
+            text += frame.container.ops ? "{\"\":" : "[";
+            muted += frame.container.ops ? 2 : 1;
+        }
+        return text + "0 ";
+    }
+
+private:
+    /// An object being read (`container` is the record's slot and `next` the slot of the key
+    /// just read, or none when a key comes next) or an array (`container` has no ops and `next`
+    /// takes each element).
+    struct Frame {
+        Slot container;
+        Slot next;
+    };
+
+    bool Muted() {
+        if (muted_ == 0) return false;
+        --muted_;
+        return true;
+    }
+
+    std::size_t InText(std::size_t offset) const { return start_ + offset; }
+
+    /// The frame whose next slot takes a scalar value that is `found`, or a type error.
+    Frame& Taking(Found found) {
+        if (frames_.empty()) ThrowType(root_.key, "object", FoundName(found));
+        Frame& frame = frames_.back();
+        Kind kind = frame.next.ops->kind;
+        if (!Takes(kind, found)) ThrowType(frame.next.key, KindName(kind), FoundName(found));
+        return frame;
+    }
+
+    /// The slot that takes an object or array (`kind`) starting here, or a type error; fails
+    /// when the nesting would be too deep.
+    Slot Opening(Kind kind, const char* found) const {
+        const Slot& slot = frames_.empty() ? root_ : frames_.back().next;
+        if (slot.ops->kind != kind && slot.ops->kind != Kind::Any) ThrowType(slot.key, KindName(slot.ops->kind), found);
+        if (frames_.size() >= static_cast<std::size_t>(kMaxDepth)) Syntax("nested too deeply", Position());
+        return slot;
+    }
+
+    static void ValueDone(Frame& frame) {
+        if (frame.container.ops) frame.next.ops = nullptr;
+    }
+
+    void Closed() {
+        frames_.pop_back();
+        if (!frames_.empty()) ValueDone(frames_.back());
+    }
+
+    bool KeyComesNext() const { return !frames_.empty() && frames_.back().container.ops && !frames_.back().next.ops; }
+
+    bool IsHex4(std::size_t at) const {
+        if (at + 4 > text_.size()) return false;
+        return std::all_of(
+            text_.begin() + static_cast<std::ptrdiff_t>(at), text_.begin() + static_cast<std::ptrdiff_t>(at + 4),
+            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
+    }
+
+    /// A bad value (RapidJSON's "invalid value") reported at `at`: just past the '-' of a bad
+    /// number, at the first wrong letter of a bad true/false/null, at anything else.
+    [[noreturn]] void BadValue(std::size_t at) const {
+        std::size_t start = at;
+        if (start > 0 && text_[start - 1] == '-')
+            --start;
+        else
+            while (start > 0 && IsLowercase(text_[start - 1])) --start;
+        char first = start < text_.size() ? text_[start] : '\0';
+        switch (first) {
+            case 'n':
+                ValueFailed(Found::Null, "expected null", start);
+            case 't':
+            case 'f':
+                ValueFailed(Found::Boolean, "expected true or false", start);
+            case '-':
+                ValueFailed(Found::Number, "bad number", at);
+            case '\0':
+                ValueFailed(Found::End, "bad number", at);
+            default:
+                ValueFailed(Found::Invalid, "bad number", at);
+        }
+    }
+
+    /// A string of the text is bad: a syntax error in a key, else as ValueFailed.
+    [[noreturn]] void StringFailed(std::string_view message, std::size_t at) const {
+        if (KeyComesNext()) Syntax(message, at);
+        ValueFailed(Found::String, message, at);
+    }
+
+    /// A value that is `found` is bad (`message`, at `at`). The slot it was for decides: a slot
+    /// that would not take such a value at all makes it a type error, as the value's kind is
+    /// known before its text is; a slot that skips it or takes it makes it the syntax error.
+    [[noreturn]] void ValueFailed(Found found, std::string_view message, std::size_t at) const {
+        const Slot& slot = frames_.empty() ? root_ : frames_.back().next;
+        Kind kind = frames_.empty() ? Kind::Object : slot.ops->kind;
+        if (Takes(kind, found) || (found == Found::Null && !frames_.empty())) Syntax(message, at);
+        if (found == Found::End || found == Found::Invalid) Syntax("unexpected " + std::string(FoundName(found)), at);
+        ThrowType(slot.key, KindName(kind), FoundName(found));
+    }
+
+    /// The end of the number token starting at `start` of the text (RapidJSON has checked it up
+    /// to where it stopped); "bad number" when the rest does not follow the grammar either.
+    std::size_t NumberEnd(std::size_t start) const {
+        std::size_t at = start;
+        auto digits = [&] {
+            std::size_t from = at;
+            while (at < text_.size() && IsDigit(text_[at])) ++at;
+            if (at == from) Syntax("bad number", at);
+        };
+        if (at < text_.size() && text_[at] == '-') ++at;
+        if (at < text_.size() && text_[at] == '0')
+            ++at;
+        else
+            digits();
+        if (at < text_.size() && text_[at] == '.') {
+            ++at;
+            digits();
+        }
+        if (at < text_.size() && (text_[at] == 'e' || text_[at] == 'E')) {
+            ++at;
+            if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) ++at;
+            digits();
+        }
+        return at;
+    }
+
+    std::string_view text_;
+    Slot root_;
+    std::vector<Frame> frames_;
+    Stream* stream_ = nullptr;
+    std::size_t start_ = 0;
+    unsigned muted_ = 0;
+};
+
+}  // namespace
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Boolean:
+            return "boolean";
+        case Kind::Integer:
+            return "integer";
+        case Kind::Number:
+            return "number";
+        case Kind::String:
+            return "string";
+        case Kind::Object:
+            return "object";
+        case Kind::Array:
+            return "array";
+        case Kind::Any:
+            break;
+    }
+    return "any value";
 }
 
-std::string_view TextIn::ReadString(std::string& scratch) {
-    Expect('"');
-    std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\' &&
-           static_cast<unsigned char>(text_[pos_]) >= 0x20)
-        ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '"') {
-        ++pos_;
-        return text_.substr(start, pos_ - 1 - start);
-    }
-    // Escapes (or an error) ahead: decode into the scratch string.
-    scratch.assign(text_.substr(start, pos_ - start));
-    auto hex4 = [&]() -> std::uint32_t {
-        std::uint32_t code = 0;
-        auto end = text_.data() + std::min(pos_ + 4, text_.size());
-        auto result = std::from_chars(text_.data() + pos_, end, code, 16);
-        if (result.ec != std::errc() || result.ptr != text_.data() + pos_ + 4) Fail("bad \\u escape");
-        pos_ += 4;
-        return code;
-    };
+Slot Skip() { return Slot{&kSkipOps, nullptr, {}}; }
+
+void Run(std::string_view text, const Slot& root) {
+    // RapidJSON counts the length of a string in 32 bits.
+    if (text.size() >= std::numeric_limits<rapidjson::SizeType>::max())
+        throw JsonError("JSON text too long: " + std::to_string(text.size()) + " bytes");
+    // RapidJSON reads a NUL-terminated copy of the text, in place.
+    std::string copy;
+    copy.reserve(text.size() + 1);
+    copy.assign(text).push_back('\0');
+    Walk walk(text, root);
+    std::size_t start = 0;
+    unsigned muted = 0;
     while (true) {
-        if (pos_ >= text_.size()) Fail("unterminated string");
-        char c = text_[pos_++];
-        if (c == '"') return scratch;
-        if (static_cast<unsigned char>(c) < 0x20) Fail("control character in string");
-        if (c != '\\') {
-            scratch += c;
+        Stream stream(copy.data() + start);
+        walk.Start(stream, start, muted);
+        Reader reader;
+        rapidjson::ParseResult result;
+        try {
+            result = reader.Parse<kParseFlags>(stream, walk);
+        } catch (const LoneLowSurrogate& lone) {
+            walk.LoneLow(lone.offset);
+        }
+        if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
+            std::size_t end = walk.Huge(result.Offset());
+            std::string reopening = walk.Reopening(muted);
+            if (reopening.size() + start > end) throw JsonError("JSON reader: cannot read past a huge number");
+            start = end - reopening.size();
+            copy.replace(start, reopening.size(), reopening);
             continue;
         }
-        if (pos_ >= text_.size()) Fail("unterminated string");
-        char escape = text_[pos_++];
-        switch (escape) {
-            case '"': case '\\': case '/': scratch += escape; break;
-            case 'b': scratch += '\b'; break;
-            case 'f': scratch += '\f'; break;
-            case 'n': scratch += '\n'; break;
-            case 'r': scratch += '\r'; break;
-            case 't': scratch += '\t'; break;
-            case 'u': {
-                std::uint32_t code = hex4();
-                if (code >= 0xDC00 && code <= 0xDFFF) Fail("lone low surrogate");
-                if (code >= 0xD800 && code <= 0xDBFF) {
-                    if (text_.substr(pos_, 2) != "\\u") Fail("lone high surrogate");
-                    pos_ += 2;
-                    std::uint32_t low = hex4();
-                    if (low < 0xDC00 || low > 0xDFFF) Fail("bad surrogate pair");
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                }
-                AppendUtf8(scratch, code);
-                break;
-            }
-            default: Fail("bad escape");
-        }
+        if (result.IsError()) walk.Fail(result.Code(), result.Offset());
+        // RapidJSON takes a NUL byte for the end of the text.
+        if (walk.Position() != text.size()) walk.Syntax("unexpected text after the value", walk.Position());
+        return;
     }
 }
 
-std::string_view TextIn::ReadNumber() {
-    Peek();
-    std::size_t start = pos_;
-    auto digits = [&] {
-        std::size_t from = pos_;
-        while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
-        return pos_ > from;
-    };
-    if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '0')
-        ++pos_;
-    else if (!digits())
-        Fail("bad number");
-    if (pos_ < text_.size() && text_[pos_] == '.') {
-        ++pos_;
-        if (!digits()) Fail("bad number");
-    }
-    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-        ++pos_;
-        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-        if (!digits()) Fail("bad number");
-    }
-    return text_.substr(start, pos_ - start);
-}
-
-void TextIn::SkipValue() {
-    std::string scratch;
-    switch (Peek()) {
-        case '{':
-            ReadObject(*this, "", [this](std::string_view) { SkipValue(); });
-            return;
-        case '[':
-            Expect('[');
-            Enter();
-            if (!Consume(']')) {
-                do SkipValue();
-                while (Consume(','));
-                Expect(']');
-            }
-            Leave();
-            return;
-        case '"': ReadString(scratch); return;
-        case 't': case 'f': ReadBool(); return;
-        case 'n': ConsumeNull(); return;
-        default: ReadNumber();
-    }
-}
-
-void TextIn::ExpectEnd() {
-    if (Peek() != '\0' || pos_ < text_.size()) Fail("unexpected text after the value");
-}
-
-const char* TextIn::KindAhead() {
-    switch (Peek()) {
-        case '{': return "object";
-        case '[': return "array";
-        case '"': return "string";
-        case 't': case 'f': return "boolean";
-        case 'n': return "null";
-        case '\0': return "end of text";
-        default: return (IsDigit(text_[pos_]) || text_[pos_] == '-') ? "number" : "invalid text";
-    }
-}
-
-void TextIn::Enter() {
-    if (++depth_ > kMaxDepth) Fail("nested too deeply");
-}
-
-void TextIn::WrongType(std::string_view key, std::string_view expected) {
-    std::string_view found = KindAhead();
-    if (found == "end of text" || found == "invalid text") Fail("unexpected " + std::string(found));
-    ThrowType(key, expected, found);
-}
-
-void TextIn::Fail(std::string_view message) const {
-    throw JsonError("JSON syntax: " + std::string(message) + " at offset " + std::to_string(pos_));
-}
+}  // namespace read
 
 // --- Numbers ---
 
@@ -364,9 +620,11 @@ void ThrowType(std::string_view key, std::string_view expected, std::string_view
 }
 
 std::int64_t ParseInteger(std::string_view token, std::string_view key) {
-    if (token.find_first_of(".eE") == std::string_view::npos) {
-        std::int64_t value = 0;
-        auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    // The token follows the JSON grammar, so from_chars stops short of its end only at a
+    // fraction or an exponent.
+    std::int64_t value = 0;
+    auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ptr == token.data() + token.size()) {
         if (result.ec != std::errc()) ThrowType(key, "integer in range", "number");
         return value;
     }

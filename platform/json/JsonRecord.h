@@ -27,12 +27,19 @@
 /// bytes that are not valid UTF-8 are written as U+FFFD, so the text is always valid JSON.
 /// NaN and infinities, which JSON cannot hold, are written as 0.0.
 ///
-/// Reading: keys absent from the text keep the record's current (fresh) values, unknown keys
-/// are ignored (whatever their value), a JSON null keeps the current value, and any number is
-/// accepted for a float field (one too small for a double reads as zero). Bad syntax, a value of the wrong JSON type, an integer out of
-/// the field's range or nesting deeper than kMaxDepth raises `JsonError`, naming the key where
-/// there is one. A record may define `void OnBeforeSerialize()` (called before it is written)
-/// and `void OnAfterDeserialize()` (called after it is read).
+/// Reading: the text is parsed by RapidJSON's SAX reader (Debian's rapidjson-dev), in text
+/// order and without a document tree; the field list decides where each value goes. Keys absent
+/// from the text keep the record's current (fresh) values, unknown keys are ignored (whatever
+/// their value), a JSON null keeps the current value (in a list it is a fresh element), a key
+/// given twice is read twice (the last value stays; a nested record reads both), and any number
+/// is accepted for a float field (one too small for a double reads as zero). Strings keep their
+/// bytes as they are: invalid UTF-8 is not refused (the writer turns it into U+FFFD). Bad syntax
+/// (against JSON's grammar, RFC 8259; a lone surrogate escape too), text after the record, a
+/// value of the wrong JSON type, an integer out of the field's range or not whole, a number
+/// beyond the field's range or nesting deeper than kMaxDepth raises `JsonError`, naming the key
+/// where there is one (and the offset of a syntax error). A record may define
+/// `void OnBeforeSerialize()` (called before it is written) and `void OnAfterDeserialize()`
+/// (called after it is read).
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -62,7 +69,9 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& t, FieldProbe& p) { t.Fields(p); };
+concept Record = std::is_class_v<T> && requires(T& t, FieldProbe& p) {
+    t.Fields(p);
+};
 
 template <class T>
 concept Optional = requires(T t) {
@@ -102,42 +111,6 @@ public:
 private:
     std::string text_;
     int indent_;
-    int depth_ = 0;
-};
-
-/// JSON text being read: a cursor over the text with the JSON grammar's pieces.
-class TextIn {
-public:
-    explicit TextIn(std::string_view text) : text_(text) {}
-
-    /// The next character after whitespace, '\0' at the end.
-    char Peek();
-    /// Consumes `c` when it comes next.
-    bool Consume(char c);
-    void Expect(char c);
-    /// Consumes a null when one comes next.
-    bool ConsumeNull();
-    bool ReadBool();
-    /// A string; the view points into the text or into `scratch` (when it had escapes).
-    std::string_view ReadString(std::string& scratch);
-    /// A number token, checked against the JSON grammar.
-    std::string_view ReadNumber();
-    /// Skips one value of any kind.
-    void SkipValue();
-    /// Fails unless only whitespace is left.
-    void ExpectEnd();
-    /// The JSON type of the value ahead ("string", "number", ...), for error messages.
-    const char* KindAhead();
-    void Enter();
-    void Leave() { --depth_; }
-    [[noreturn]] void Fail(std::string_view message) const;
-    /// The value ahead is not of the `expected` type: a type error naming `key`, or a syntax
-    /// error when there is no value at all (the text ends or is not JSON there).
-    [[noreturn]] void WrongType(std::string_view key, std::string_view expected);
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
     int depth_ = 0;
 };
 
@@ -221,118 +194,237 @@ void WriteValue(TextOut& out, const T& value) {
 }
 
 // --- Reading ---
+//
+// The text is parsed by RapidJSON's SAX reader (in JsonRecord.cpp, the only file that sees
+// RapidJSON), which reports each value, key and bracket in text order. Where each value goes is
+// decided here, by the record's field list, through type-erased slots.
 
-template <class T>
-void ReadValue(TextIn& in, T& value, std::string_view key);
+namespace read {
 
-/// Reads an object, calling `onKey(key)` with the cursor on each key's value; `onKey` must
-/// consume that value.
-template <class OnKey>
-void ReadObject(TextIn& in, std::string_view key, OnKey&& onKey) {
-    if (in.Peek() != '{') in.WrongType(key, "object");
-    in.Expect('{');
-    in.Enter();
-    if (!in.Consume('}')) {
-        std::string scratch;
-        do {
-            if (in.Peek() != '"') in.Fail("expected a key");
-            std::string_view name = in.ReadString(scratch);
-            in.Expect(':');
-            onKey(name);
-        } while (in.Consume(','));
-        in.Expect('}');
-    }
-    in.Leave();
-}
+/// What a slot takes. Any: the slot skips whatever comes (an unknown key's value).
+enum class Kind : std::uint8_t { Any, Boolean, Integer, Number, String, Object, Array };
 
-/// Reads the value ahead into the field whose name is `key`, if the record has one.
-class FieldMatcher {
-public:
-    FieldMatcher(TextIn& in, std::string_view key) : in_(in), key_(key) {}
-    template <class T>
-    void operator()(const char* name, T& field) {
-        if (matched_ || key_ != name) return;
-        matched_ = true;
-        ReadValue(in_, field, key_);
-    }
-    bool Matched() const { return matched_; }
+/// The kind's name in error messages ("boolean", "integer", ...).
+const char* KindName(Kind kind);
 
-private:
-    TextIn& in_;
-    std::string_view key_;
-    bool matched_ = false;
+struct SlotOps;
+
+/// Where the next value of the text goes: a field, seen through its type's operations.
+struct Slot {
+    const SlotOps* ops;
+    void* target;
+    std::string_view key;  ///< named in type errors
 };
 
+/// The operations of a field type. The reader calls only those of the kind the slot takes,
+/// and `null` for a JSON null (which keeps the field's value, except in a list: see Elements).
+struct SlotOps {
+    Kind kind;
+    void (*null)(const Slot&);
+    void (*boolean)(const Slot&, bool value);
+    /// A number token, already checked against the JSON grammar.
+    void (*number)(const Slot&, std::string_view token);
+    void (*string)(const Slot&, std::string_view value);
+    /// An object or array starts: the slot of the record that reads the object's keys, or the
+    /// slot that takes each element of the array.
+    Slot (*open)(const Slot&);
+    /// A key of the object read by this (record) slot: the slot of its field, a skipping one
+    /// when the record has no such field.
+    Slot (*field)(const Slot&, std::string_view name);
+    /// The object read by this (record) slot has ended.
+    void (*close)(const Slot&);
+};
+
+/// A slot that takes any value and keeps none.
+Slot Skip();
+
+/// Reads `text`, whose root must be an object, into the record behind `root`. Raises JsonError.
+void Run(std::string_view text, const Slot& root);
+
+/// The operations of a field type T (defined below).
 template <class T>
-void ReadInteger(TextIn& in, T& value, std::string_view key) {
-    if (in.Peek() != '-' && !(in.Peek() >= '0' && in.Peek() <= '9')) in.WrongType(key, "integer");
-    std::int64_t wide = ParseInteger(in.ReadNumber(), key);
+const SlotOps* OpsOf();
+
+/// The operations of the elements of a list type T (defined below).
+template <class T>
+const SlotOps* ElementOpsOf();
+
+template <class T>
+constexpr Kind KindOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return Kind::Boolean;
+    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+        return Kind::Integer;
+    else if constexpr (std::is_floating_point_v<T>)
+        return Kind::Number;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return Kind::String;
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return Kind::Object;
+    else if constexpr (Optional<T>)
+        return KindOf<typename T::value_type>();
+    else if constexpr (Sequence<T>)
+        return Kind::Array;
+    else {
+        static_assert(Record<T>, "field type cannot be read from JSON");
+        return Kind::Object;
+    }
+}
+
+/// Integer fields: the token's value when it is whole and fits T.
+template <class T>
+T ToInteger(std::string_view token, std::string_view key) {
+    std::int64_t wide = ParseInteger(token, key);
     using Limits = std::numeric_limits<T>;
     bool inRange = wide >= 0 ? static_cast<std::uint64_t>(wide) <= static_cast<std::uint64_t>(Limits::max())
                              : (std::is_signed_v<T> && wide >= static_cast<std::int64_t>(Limits::min()));
     if (!inRange) ThrowType(key, "integer in range", "number");
-    value = static_cast<T>(wide);
+    return static_cast<T>(wide);
+}
+
+/// Finds the field a key names in a record's field list.
+struct FieldFinder {
+    std::string_view name;
+    Slot slot{nullptr, nullptr, {}};
+    template <class U>
+    void operator()(const char* fieldName, U& field) {
+        if (slot.ops || name != fieldName) return;
+        slot = Slot{OpsOf<U>(), &field, fieldName};
+    }
+};
+
+template <class T>
+struct Ops {
+    static T& Of(const Slot& slot) { return *static_cast<T*>(slot.target); }
+
+    /// An optional's value, made fresh for the value about to be read into it.
+    static Slot Fresh(const Slot& slot) {
+        Of(slot).emplace();
+        return Slot{OpsOf<typename T::value_type>(), &*Of(slot), slot.key};
+    }
+
+    static void Null(const Slot&) {}
+
+    static void Boolean(const Slot& slot, bool value) {
+        if constexpr (std::is_same_v<T, bool>)
+            Of(slot) = value;
+        else if constexpr (Optional<T>)
+            Ops<typename T::value_type>::Boolean(Fresh(slot), value);
+    }
+
+    static void Number(const Slot& slot, std::string_view token) {
+        if constexpr (std::is_same_v<T, bool>) {
+        } else if constexpr (std::is_enum_v<T>) {
+            Of(slot) = static_cast<T>(ToInteger<std::underlying_type_t<T>>(token, slot.key));
+        } else if constexpr (std::is_integral_v<T>) {
+            Of(slot) = ToInteger<T>(token, slot.key);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            double wide = ParseDouble(token, slot.key);
+            if (std::abs(wide) > static_cast<double>(std::numeric_limits<T>::max()))
+                ThrowType(slot.key, "number in range", "number");
+            Of(slot) = static_cast<T>(wide);
+        } else if constexpr (Optional<T>) {
+            Ops<typename T::value_type>::Number(Fresh(slot), token);
+        }
+    }
+
+    static void String(const Slot& slot, std::string_view value) {
+        if constexpr (std::is_same_v<T, std::string>)
+            Of(slot).assign(value);
+        else if constexpr (Optional<T>)
+            Ops<typename T::value_type>::String(Fresh(slot), value);
+    }
+
+    static Slot Open(const Slot& slot) {
+        if constexpr (Optional<T>) {
+            Slot inner = Fresh(slot);
+            return inner.ops->open(inner);
+        } else if constexpr (Sequence<T>) {
+            Of(slot).clear();
+            return Slot{ElementOpsOf<T>(), slot.target, slot.key};
+        } else {
+            return slot;
+        }
+    }
+
+    static Slot Field(const Slot& slot, std::string_view name) {
+        if constexpr (std::is_same_v<T, glm::vec3>) {
+            glm::vec3& value = Of(slot);
+            if (name == "x") return Slot{OpsOf<float>(), &value.x, "x"};
+            if (name == "y") return Slot{OpsOf<float>(), &value.y, "y"};
+            if (name == "z") return Slot{OpsOf<float>(), &value.z, "z"};
+        } else if constexpr (Record<T>) {
+            FieldFinder finder{name};
+            Of(slot).Fields(finder);
+            if (finder.slot.ops) return finder.slot;
+        }
+        return Skip();
+    }
+
+    static void Close(const Slot& slot) {
+        if constexpr (Record<T> && requires(T & record) { record.OnAfterDeserialize(); }) Of(slot).OnAfterDeserialize();
+    }
+};
+
+/// The elements of a list (T is the list): each value read is appended as a fresh element
+/// (a null as a fresh element left as it is).
+template <class T>
+struct Elements {
+    using Item = typename T::value_type;
+    static T& Of(const Slot& list) { return *static_cast<T*>(list.target); }
+    static Slot ItemSlot(const Slot& list, Item& item) { return Slot{OpsOf<Item>(), &item, list.key}; }
+
+    static void Null(const Slot& list) { Of(list).push_back(Item{}); }
+    static void Boolean(const Slot& list, bool value) {
+        Item item{};
+        Ops<Item>::Boolean(ItemSlot(list, item), value);
+        Of(list).push_back(std::move(item));
+    }
+    static void Number(const Slot& list, std::string_view token) {
+        Item item{};
+        Ops<Item>::Number(ItemSlot(list, item), token);
+        Of(list).push_back(std::move(item));
+    }
+    static void String(const Slot& list, std::string_view value) {
+        Item item{};
+        Ops<Item>::String(ItemSlot(list, item), value);
+        Of(list).push_back(std::move(item));
+    }
+    static Slot Open(const Slot& list) {
+        if constexpr (KindOf<Item>() == Kind::Object || KindOf<Item>() == Kind::Array) {
+            Of(list).emplace_back();
+            return Ops<Item>::Open(ItemSlot(list, Of(list).back()));
+        } else {
+            return list;  // never called: the reader opens only slots that take objects or arrays
+        }
+    }
+};
+
+template <class T>
+inline constexpr SlotOps kOps{KindOf<T>(),     &Ops<T>::Null, &Ops<T>::Boolean, &Ops<T>::Number,
+                              &Ops<T>::String, &Ops<T>::Open, &Ops<T>::Field,   &Ops<T>::Close};
+
+template <class T>
+inline constexpr SlotOps kElementOps{KindOf<typename T::value_type>(),
+                                     &Elements<T>::Null,
+                                     &Elements<T>::Boolean,
+                                     &Elements<T>::Number,
+                                     &Elements<T>::String,
+                                     &Elements<T>::Open,
+                                     &Ops<T>::Field,
+                                     &Ops<T>::Close};
+
+template <class T>
+const SlotOps* OpsOf() {
+    return &kOps<T>;
 }
 
 template <class T>
-void ReadValue(TextIn& in, T& value, std::string_view key) {
-    if (in.ConsumeNull()) return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (in.Peek() != 't' && in.Peek() != 'f') in.WrongType(key, "boolean");
-        value = in.ReadBool();
-    } else if constexpr (std::is_enum_v<T>) {
-        std::underlying_type_t<T> raw{};
-        ReadInteger(in, raw, key);
-        value = static_cast<T>(raw);
-    } else if constexpr (std::is_integral_v<T>) {
-        ReadInteger(in, value, key);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (std::string_view("number") != in.KindAhead()) in.WrongType(key, "number");
-        double wide = ParseDouble(in.ReadNumber(), key);
-        if (std::abs(wide) > static_cast<double>(std::numeric_limits<T>::max()))
-            ThrowType(key, "number in range", "number");
-        value = static_cast<T>(wide);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (in.Peek() != '"') in.WrongType(key, "string");
-        std::string scratch;
-        value.assign(in.ReadString(scratch));
-    } else if constexpr (std::is_same_v<T, glm::vec3>) {
-        ReadObject(in, key, [&](std::string_view name) {
-            FieldMatcher matcher(in, name);
-            matcher("x", value.x);
-            matcher("y", value.y);
-            matcher("z", value.z);
-            if (!matcher.Matched()) in.SkipValue();
-        });
-    } else if constexpr (Optional<T>) {
-        typename T::value_type inner{};
-        ReadValue(in, inner, key);
-        value = std::move(inner);
-    } else if constexpr (Sequence<T>) {
-        if (in.Peek() != '[') in.WrongType(key, "array");
-        in.Expect('[');
-        in.Enter();
-        T items;
-        if (!in.Consume(']')) {
-            do {
-                typename T::value_type item{};
-                ReadValue(in, item, key);
-                items.push_back(std::move(item));
-            } while (in.Consume(','));
-            in.Expect(']');
-        }
-        in.Leave();
-        value = std::move(items);
-    } else {
-        static_assert(Record<T>, "field type cannot be read from JSON");
-        ReadObject(in, key, [&](std::string_view name) {
-            FieldMatcher matcher(in, name);
-            value.Fields(matcher);
-            if (!matcher.Matched()) in.SkipValue();
-        });
-        if constexpr (requires { value.OnAfterDeserialize(); }) value.OnAfterDeserialize();
-    }
+const SlotOps* ElementOpsOf() {
+    return &kElementOps<T>;
 }
+
+}  // namespace read
 
 /// The record as JSON text: compact (no whitespace at all) or indented by 4 spaces.
 template <Record T>
@@ -347,10 +439,7 @@ std::string Write(const T& record, bool indented = false) {
 /// record may be partly filled: read into a scratch copy when that matters.
 template <Record T>
 void Read(std::string_view text, T& record) {
-    TextIn in(text);
-    if (in.Peek() != '{') in.WrongType("(record)", "object");
-    ReadValue(in, record, "(record)");
-    in.ExpectEnd();
+    read::Run(text, read::Slot{read::OpsOf<T>(), &record, "(record)"});
 }
 
 /// Like Read, but reports failure instead of raising: on failure `record` is left unchanged

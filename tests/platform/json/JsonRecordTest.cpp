@@ -243,5 +243,166 @@ TEST(JsonRecordTest, TryReadLeavesTheRecordAloneOnError) {
     EXPECT_FALSE(record.flag);
 }
 
+// The reader is RapidJSON's; the tests below pin what this reader adds to it or keeps the same
+// as the reader before it.
+
+TEST(JsonRecordTest, NumbersBeyondTheDoubleRangeAreSkippedOrReadByTheirValue) {
+    Outer read;
+    Read(R"({"extra":1e400,"more":[-1e999,{"z":123e100000},0.4e00669999999999999999],"flag":true})", read);
+    EXPECT_TRUE(read.flag);
+
+    Read(R"({"precise":0e400,"ratio":-0.0e999,"list":[{"count":0e500},{"count":2}]})", read);
+    EXPECT_EQ(read.precise, 0.0);
+    EXPECT_TRUE(std::signbit(read.ratio));
+    ASSERT_EQ(read.list.size(), 2u);
+    EXPECT_EQ(read.list[0].count, 0);
+    EXPECT_EQ(read.list[1].count, 2);
+
+    Read(R"({"x":[[[1e400]]],"precise":1)" + std::string(400, '0') + R"(e-300,"small":5})", read);
+    EXPECT_DOUBLE_EQ(read.precise, 1e100);
+    EXPECT_EQ(read.small, 5);
+
+    const std::pair<std::string, const char*> bad[] = {
+        {R"({"small":1e400})", "\"small\": expected number in range"},
+        {R"({"list":[{"count":-1e400}]})", "\"count\": expected number in range"},
+        {R"({"text":1e400})", "\"text\": expected string, found number"},
+        {"[1e400]", "expected object, found array"},
+        {R"({"x":1e400.5})", "JSON syntax: expected '}' at offset 10"},
+        {R"({"x":[1e400 1]})", "JSON syntax: expected ']' at offset 12"},
+        {R"({"x":1)" + std::string(400, '0') + ".}", "JSON syntax: bad number at offset 407"},
+        {R"({"x":1)" + std::string(400, '0') + "e+}", "JSON syntax: bad number at offset 408"},
+    };
+    for (const auto& [text, message] : bad) {
+        Outer record;
+        try {
+            Read(text, record);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
+                << text.substr(0, 60) << " -> " << e.what();
+        }
+    }
+}
+
+TEST(JsonRecordTest, NumbersBeyondTheDoubleRangeDeepInsideSkippedValues) {
+    std::string text = R"({"x":)" + std::string(250, '[');
+    for (int i = 0; i < 20; ++i) text += "1e400,[2e999],";
+    text += "0" + std::string(250, ']') + R"(,"names":["after"]})";
+    Outer read;
+    Read(text, read);
+    EXPECT_EQ(read.names, std::vector<std::string>{"after"});
+}
+
+TEST(JsonRecordTest, StringsKeepTheirBytesAndRefuseWhatJsonRefuses) {
+    Text text;
+    Read("{\"s\":\"a\xff\xc3 b\"}", text);
+    EXPECT_EQ(text.s, "a\xff\xc3 b");  // invalid UTF-8 is read as it is
+    EXPECT_EQ(Write(text), "{\"s\":\"a\xEF\xBF\xBD\xEF\xBF\xBD b\"}");
+    Read(R"({"s":"a\u0000b\u007f"})", text);
+    EXPECT_EQ(text.s, std::string("a\0b\x7f", 4));
+    Read("{\"s\":\"\x7f\"}", text);
+    EXPECT_EQ(text.s, "\x7f");
+
+    const std::pair<std::string, const char*> bad[] = {
+        {"{\"s\":\"\x1a\"}", "JSON syntax: control character in string at offset 7"},
+        {"{\"s\":\"\x1f\"}", "control character in string"},
+        {"{\"s\":\"\x01\"}", "control character in string"},
+        {std::string("{\"s\":\"a\0b\"}", 11), "JSON syntax: control character in string at offset 8"},
+        {R"({"s":"\udc00"})", "JSON syntax: lone low surrogate at offset 12"},
+        {R"({"s":"\u00e9\udfff"})", "lone low surrogate"},
+        {R"({"s":"\udc00\q"})", "lone low surrogate"},  // the first fault is the one named
+        {R"({"\udc00":1})", "lone low surrogate"},
+        {R"({"s":"\ud800"})", "JSON syntax: lone high surrogate at offset 12"},
+        {R"({"s":"\ud800\u0041"})", "JSON syntax: bad surrogate pair at offset 18"},
+        {R"({"s":"\ud800\u00zz"})", "JSON syntax: bad \\u escape at offset 14"},
+        {R"({"s":"\u00zz"})", "JSON syntax: bad \\u escape at offset 8"},
+        {R"({"s":"\x"})", "JSON syntax: bad escape at offset 8"},
+        {R"({"s":"\)", "JSON syntax: unterminated string at offset 7"},
+        {R"({"s\q":1})", "bad escape"},
+    };
+    for (const auto& [json, message] : bad) {
+        Text record;
+        try {
+            Read(json, record);
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << json << " -> " << e.what();
+        }
+    }
+}
+
+TEST(JsonRecordTest, ValuesOfTheWrongKindAreTypeErrorsEvenWhenTheirTextIsBad) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"flag":"a\qb"})", "JSON key \"flag\": expected boolean, found string"},
+        {R"({"text":-})", "JSON key \"text\": expected string, found number"},
+        {R"({"text":tru})", "JSON key \"text\": expected string, found boolean"},
+        {R"({"inner":1.})", "JSON key \"inner\": expected object, found number"},
+        {R"({"names":["a",1e})", "JSON key \"names\": expected string, found number"},
+        {R"({"extra":-})", "JSON syntax: bad number at offset 10"},
+        {R"({"extra":})", "JSON syntax: bad number at offset 9"},
+        {R"({"flag":})", "JSON syntax: unexpected invalid text at offset 8"},
+        {R"({"flag":)", "JSON syntax: unexpected end of text at offset 8"},
+        {R"({"flag":nul})", "JSON syntax: expected null at offset 8"},
+        {R"({"extra":fals})", "JSON syntax: expected true or false at offset 9"},
+        {R"({"flag":true "small":1})", "JSON syntax: expected '}' at offset 13"},
+        {R"({"flag" true})", "JSON syntax: expected ':' at offset 8"},
+        {R"({"flag":true,})", "JSON syntax: expected a key at offset 13"},
+        {R"({"names":["a" "b"]})", "JSON syntax: expected ']' at offset 14"},
+        {R"({"names":[1,]})", "JSON key \"names\": expected string, found number"},
+        {R"({"list":[{},]})", "JSON syntax: unexpected invalid text at offset 12"},
+        {R"(null)", "JSON key \"(record)\": expected object, found null"},
+        {R"("x")", "JSON key \"(record)\": expected object, found string"},
+        {R"(-)", "JSON key \"(record)\": expected object, found number"},
+        {R"(x)", "JSON syntax: unexpected invalid text at offset 0"},
+        {"  ", "JSON syntax: unexpected end of text at offset 2"},
+        {"\xef\xbb\xbf{}", "JSON syntax: unexpected invalid text at offset 0"},
+        {std::string("{}\0", 3), "JSON syntax: unexpected text after the value at offset 2"},
+        {"{} {}", "JSON syntax: unexpected text after the value at offset 3"},
+        {"{\"flag\":true}\f", "unexpected text after the value"},
+    };
+    for (const auto& [text, message] : cases) {
+        Outer read;
+        try {
+            Read(text, read);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << " -> " << e.what();
+        }
+    }
+}
+
+TEST(JsonRecordTest, NullsInListsAreFreshElementsAndRepeatedKeysAreReadAgain) {
+    Outer read;
+    Read(R"({"names":[null,"n"],"list":[null,{"count":1}],"maybe":null})", read);
+    EXPECT_EQ(read.names, (std::vector<std::string>{"", "n"}));
+    ASSERT_EQ(read.list.size(), 2u);
+    EXPECT_EQ(read.list[0].label, "fresh");
+    EXPECT_FALSE(read.maybe.has_value());
+
+    Outer twice;
+    Read(R"({"inner":{"label":"a"},"inner":{"count":2},"names":["a"],"names":["b","c"],"flag":true,"flag":false})",
+         twice);
+    EXPECT_EQ(twice.inner.label, "a");
+    EXPECT_EQ(twice.inner.count, 2);
+    EXPECT_EQ(twice.names, (std::vector<std::string>{"b", "c"}));
+    EXPECT_FALSE(twice.flag);
+    EXPECT_EQ(twice.hooks, 1);
+}
+
+TEST(JsonRecordTest, NestingIsLimitedToMaxDepthCountingTheRecord) {
+    auto nested = [](int arrays) {
+        return R"({"x":)" + std::string(static_cast<std::size_t>(arrays), '[') +
+               std::string(static_cast<std::size_t>(arrays), ']') + "}";
+    };
+    Outer read;
+    EXPECT_NO_THROW(Read(nested(kMaxDepth - 1), read));
+    try {
+        Read(nested(kMaxDepth), read);
+        ADD_FAILURE() << "accepted nesting deeper than kMaxDepth";
+    } catch (const JsonError& e) {
+        EXPECT_STREQ(e.what(), "JSON syntax: nested too deeply at offset 261");
+    }
+}
+
 }  // namespace
 }  // namespace engine::json
