@@ -118,6 +118,7 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
     main->Register(WindowID::GarageCarSelect, *ui.picker);
     main->Register(WindowID::PlayerNameEnterLobby, *ui.nameLobby);
     main->Register(WindowID::Settings, *ui.settings);
+    RegisterTrackChoiceWindows(*main, ui.trackChoice);
     auto* popups = scene.CreateObject("Popups")->AddComponent<WindowManager>();
     auto* lobby = services->AddComponent<LobbyMode>();
     lobby->windowManager = main;

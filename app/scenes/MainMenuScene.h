@@ -3,11 +3,11 @@
 //
 // MainMenu: the lobby entry (LobbyMode) with the main and popup window
 // managers, the first-car choice, lobby, garage with its place picker, the
-// name window and the settings window; the car on display turns by dragging on
-// a lit stand and the camera moves to each window's spot. Windows later parts
-// of the game add (shop, upgrade, gacha, race mode) have their lobby buttons
-// hidden until they exist. With the environment variable BATON_DEVELOPER=1 a
-// panel of developer test commands (money, XP, reset) is shown.
+// name window, the settings window, the race mode and the track choices; the
+// car on display turns by dragging on a lit stand and the camera moves to each
+// window's spot. Windows later parts of the game add (shop, upgrade, gacha) have
+// their lobby buttons hidden until they exist. With the environment variable
+// BATON_DEVELOPER=1 a panel of developer test commands (money, XP, reset) is shown.
 
 #include <string_view>
 

@@ -269,6 +269,7 @@ MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     BuildPicker(*out.canvas, c, out);
     BuildName(*out.canvas, out);
     out.settings = &BuildSettingsWindow(*out.canvas);
+    out.trackChoice = BuildTrackChoiceWindows(*out.canvas, c);
     TopBar(*out.canvas, c, out);
     // The sale dialog draws over the garage.
     out.sellDialog->mainPanel->GetTransform().SetParent(&out.canvas->GetTransform(), false);

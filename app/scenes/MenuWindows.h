@@ -8,12 +8,14 @@
 //   Menu/GaragePicker/Panel/{Back,Select,List/Content/<carId>/Select}
 //   Menu/NameLobby/Panel/{Input,Apply,Back}
 //   Menu/TopBar/{Money,HardMoney,Level}, Menu/Turntable (the touch drag area turning the car)
+//   the race mode and track choice windows: see race/choice/TrackChoiceWindows.h
 
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "menus/framework/ModalWindowBinary.h"
+#include "race/choice/TrackChoiceWindows.h"
 
 namespace engine {
 class Scene;
@@ -42,6 +44,7 @@ struct MenuWindows {
     GarageCarSelectWindow* picker = nullptr;
     NameEnterWindow* nameLobby = nullptr;
     SettingsWindow* settings = nullptr;
+    TrackChoiceWindows trackChoice;
     std::vector<ValueDisplay*> displays;
     engine::ui::Widget* turntable = nullptr;
     /// The garage's sale dialog (owned here, used by the garage window).

@@ -7,6 +7,7 @@
 
 #include "app/scenes/MainMenuScene.h"
 #include "data/ContentCatalogues.h"
+#include "data/GameState.h"
 #include "data/PlayerSave.h"
 #include "menus/GarageWindow.h"
 #include "menus/framework/WindowManager.h"
@@ -114,7 +115,7 @@ TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsH
     Enter();
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage"));
     EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/CarShop"));
-    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/Race"));
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Race"));
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Settings"));
     EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("LobbyStand"); }));
     ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Garage"));
@@ -233,6 +234,51 @@ TEST_F(MainMenuTest, NameWindowAcceptsAnyNonEmptyNameAndDoesNotSave) {
     EXPECT_EQ(driver.Text("Menu/Lobby/Panel/PlayerName"), "  Zoë ");
     PlayerSave::LoadPlayer();
     EXPECT_EQ(PlayerSave::Instance()->name, "Ann") << "kept for the next save";
+}
+
+TEST_F(MainMenuTest, RaceButtonLeadsThroughTheRaceModeToTheTrackChoiceAndBackToTheLobby) {
+    StoreProfile({Car(0)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Race"));
+    ASSERT_TRUE(driver.Click("Menu/RaceMode/Panel/Standard"));
+    EXPECT_TRUE(driver.IsVisible("Menu/MapSelectStandard/Panel/Tracks/Harbor"));
+    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel"));
+    ASSERT_TRUE(driver.Click("Menu/MapSelectStandard/Panel/Back"));
+    ASSERT_TRUE(driver.Click("Menu/RaceMode/Panel/Back"));
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Race"));
+    EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("LobbyStand"); })) << "the car is back on its stand";
+}
+
+// The whole way of a stunt event: the menu loads the event's scene and goes; the event pays,
+// stores the profile and loads "MainMenu", whose entry reads the profile afresh and lands in
+// the lobby, in the lobby state.
+TEST_F(MainMenuTest, AStuntEventLeavesTheMenuAndReturnsToALobbyThatReadsTheStoredProfile) {
+    SceneContext context{std::filesystem::path(BATON_TEST_SOURCE_DIR) / "content", ""};
+    RegisterMenuScenes(world.Scenes(), context);
+    world.Scenes().RegisterScene("Stunt_LongJump", [](engine::Scene& s) {
+        s.CreateObject("StuntEvent");
+        GameState::gameState = GameState::State::Single;
+    });
+    StoreProfile({Car(0)});
+    world.Scenes().LoadScene(std::string(kMainMenuSceneName));
+    world.RunFrames(3);
+    for (const char* step : {"Lobby/Panel/Race", "RaceMode/Panel/Stunt", "MapSelectStunt/Panel/Tracks/Stunt_LongJump",
+                             "MapSelectStunt/Panel/Start"}) {
+        ASSERT_TRUE(driver.Click(std::string("Menu/") + step)) << step;
+    }
+    ASSERT_TRUE(world.RunUntilBackground([&] { return world.Scenes().GetScene(kMainMenuSceneName) == nullptr; }));
+    EXPECT_EQ(world.Scenes().ActiveScene()->Name(), "Stunt_LongJump");
+
+    auto p = PlayerSave::Instance();
+    p->SetSoftMoney(1600);
+    ASSERT_TRUE(p->SavePlayer());
+    p->SetSoftMoney(0);  // not stored: the menu must not see it
+    world.Scenes().LoadScene(std::string(kMainMenuSceneName));
+    world.RunFrames(3);
+    EXPECT_EQ(GameState::gameState, GameState::State::Lobby);
+    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Race"));
+    EXPECT_EQ(driver.Text("Menu/TopBar/Money"), "$ " + engine::format::Grouped(1600));
+    EXPECT_EQ(PlayerSave::Instance()->name, "Ann");
 }
 
 TEST_F(MainMenuTest, LoadingSceneBringsUpTheMenuAndThenUnloadsItself) {

@@ -2,7 +2,10 @@
 // from a fresh data folder to the first-car window, then the click path choose a
 // car -> lobby -> garage -> put a second car in a garage place -> back, with a picture
 // of the first-car window, the lobby and the garage. Each picture must show a
-// lit, painted car standing on its stand (not the bare sky and ground).
+// lit, painted car standing on its stand (not the bare sky and ground). Then on to the
+// race: race mode -> online track choice (against a room server on loopback) -> a track
+// chosen with start ready -> start and cancel, keeping the race mode and track choice
+// pictures in build/artifacts.
 //
 // The outer test re-runs this binary under xvfb-run; the inner one (which needs
 // the display) does the work and is skipped when run on its own.
@@ -20,11 +23,15 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Loop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetPump.h"
 #include "platform/render/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/net/ServerProcess.h"
 
 namespace baton {
 namespace {
@@ -32,6 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ShotDir() { return fs::path(BATON_TEST_BINARY_DIR) / "menu-screenshots"; }
+fs::path ArtifactDir() { return fs::path(BATON_TEST_BINARY_DIR) / "artifacts"; }
+constexpr const char* kTrackChoiceShots[] = {"RaceMode.png", "MapSelectStandard.png"};
 
 // One window frame: clear, loop frame (world then widgets), optional picture, present.
 struct Frames {
@@ -70,6 +79,36 @@ void ExpectPaintedCar(const char* shot) {
     EXPECT_GT(painted, 150) << shot << ": paint";
     EXPECT_GT(dark, 20) << shot << ": tyres";
     EXPECT_GT(distinct, 2000) << shot << ": not blank";
+}
+
+// Lobby -> race mode -> the online track choice connected to a room server -> Harbor chosen
+// and start ready -> the search popup -> cancel. The track's scene is a stand-in (no race is
+// driven here), so start is not refused.
+void TrackChoicePath(engine::SceneManager& scenes, Frames& frames, engine::ui::UiDriver& ui) {
+    server::test::ServerProcess server;
+    auto& client = engine::net::NetClient::Shared();
+    engine::net::NetClientSettings settings = client.Settings();
+    settings.port = server.Port();
+    client.SetSettings(settings);
+    engine::GameObject* pump = scenes.ActiveScene()->CreateObject("RoomServicePump");
+    pump->AddComponent<engine::net::NetPump>();
+    scenes.RegisterScene("Harbor", [](engine::Scene& s) { s.CreateObject("TrackStandIn"); });
+    ASSERT_TRUE(ui.Click("Menu/Lobby/Panel/Race"));
+    frames.Run(20, kTrackChoiceShots[0]);
+    ASSERT_TRUE(ui.Click("Menu/RaceMode/Panel/Standard"));
+    ASSERT_TRUE(ui.Click("Menu/MapSelectStandard/Panel/Tracks/Harbor"));
+    auto* start = ui.Find<engine::ui::Button>("Menu/MapSelectStandard/Panel/Start");
+    for (int i = 0; i < 500 && !start->Interactable(); ++i) frames.Run(1);
+    ASSERT_TRUE(start->Interactable()) << "the room server's lobby was not reached";
+    frames.Run(10, kTrackChoiceShots[1]);
+    ASSERT_TRUE(ui.Click("Menu/MapSelectStandard/Panel/Start"));
+    frames.Run(40, "MapSelectStandardSearching.png");
+    ASSERT_TRUE(ui.Click("Menu/MapSelectStandard/WaitPopup/Dialog/Cancel"));
+    frames.Run(5);
+    EXPECT_TRUE(ui.IsVisible("Menu/MapSelectStandard/Panel/Start"));
+    ASSERT_TRUE(ui.Click("Menu/MapSelectStandard/Panel/Back"));
+    frames.Run(2);
+    EXPECT_FALSE(client.IsConnected()) << "leaving the track choice disconnects";
 }
 
 TEST(MenuScreenshot, InnerClickPathInAWindow) {
@@ -116,6 +155,7 @@ TEST(MenuScreenshot, InnerClickPathInAWindow) {
     ASSERT_TRUE(ui.Click("Menu/Garage/Panel/Back"));
     frames.Run(5);
     EXPECT_TRUE(ui.IsVisible("Menu/Lobby/Panel/Garage"));
+    TrackChoicePath(scenes, frames, ui);
     PlayerSave::ResetInstance();
 }
 
@@ -132,6 +172,11 @@ TEST(MenuScreenshot, ClickPathUnderXvfb) {
                       binary + "' --gtest_filter=MenuScreenshot.InnerClickPathInAWindow";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const char* shot : {"first-car.png", "lobby.png", "garage.png"}) ExpectPaintedCar(shot);
+    fs::create_directories(ArtifactDir());
+    for (const char* shot : kTrackChoiceShots) {
+        ASSERT_TRUE(engine::Image::Load(ShotDir() / shot).has_value()) << shot;
+        fs::copy_file(ShotDir() / shot, ArtifactDir() / shot, fs::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace
