@@ -5,6 +5,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "vehicles/network/MultiplayerCarController.h"
 
 namespace baton {
 
@@ -16,6 +17,8 @@ void CarMenuRotate::SetDelta(glm::vec2 delta) {
 }
 
 void CarMenuRotate::MakeModelInert() {
+    // A race vehicle's network component would reset, stream and explode the display car.
+    if (auto* race = GetGameObject().GetComponentInChildren<MultiplayerCarController>(true)) race->SetEnabled(false);
     auto* controller = GetGameObject().GetComponentInChildren<engine::VehicleController>(true);
     if (!controller) return;
     controller->SetEnabled(false);

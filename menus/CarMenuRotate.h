@@ -3,10 +3,10 @@
 /// drag to the right turns the car the other way from the camera pivot. Its drag samples are drag
 /// speeds in screen widths per second.
 ///
-/// On every drag step it also makes sure the car model under it is inert: a vehicle controller
-/// found among its children is disabled, its rigid body made kinematic (our bodies do not
-/// interpolate) and its wheel colliders disabled, so a car model taken from a race prefab cannot
-/// drive off the display.
+/// On every drag step it also makes sure the car model under it is inert: a race vehicle's network
+/// component and a vehicle controller found among its children are disabled, its rigid body made
+/// kinematic (our bodies do not interpolate) and its wheel colliders disabled, so a car model taken
+/// from a race prefab cannot drive off the display.
 #include "menus/MenuRotate.h"
 
 namespace baton {
