@@ -9,6 +9,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -51,9 +52,16 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        phases |= PhasesOf<T>();
         Attach(std::move(component));
         return raw;
     }
+
+    /// Per-frame and per-step callbacks, as bits: which ones a component type overrides.
+    enum Phase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+    /// The phases some component of this object (live or not) overrides; the scene skips an
+    /// object in a phase none of its components takes part in.
+    std::uint8_t Phases() const { return phases; }
 
     /// The first live component of type T, or nullptr.
     template <typename T>
@@ -172,6 +180,16 @@ private:
     std::size_t sceneIndex = 0;  // slot in the owning scene's object list
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
+    std::uint8_t phases = 0;
+
+    // A type that does not override a callback names it as Component's own member.
+    template <typename T>
+    static constexpr std::uint8_t PhasesOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdatePhase) |
+               (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdatePhase) |
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdatePhase);
+    }
 };
 
 template <typename T>

@@ -168,8 +168,9 @@ void Scene::ForEachObject(F&& call) {
     }
 }
 
-void Scene::RunPhase(void (Component::*callback)(), const char* phaseName) {
+void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName) {
     ForEachObject([&](GameObject& o) {
+        if ((o.Phases() & phase) == 0) return;
         o.ForEachComponent([&](Component& c) {
             if (c.CanUpdate()) {
                 detail::Guarded(phaseName, o.Name(), [&] { (c.*callback)(); });
@@ -178,11 +179,11 @@ void Scene::RunPhase(void (Component::*callback)(), const char* phaseName) {
     });
 }
 
-void Scene::RunFixedUpdate() { RunPhase(&Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunFixedUpdate() { RunPhase(&Component::FixedUpdate, GameObject::kFixedUpdatePhase, "FixedUpdate"); }
 
-void Scene::RunUpdate() { RunPhase(&Component::Update, "Update"); }
+void Scene::RunUpdate() { RunPhase(&Component::Update, GameObject::kUpdatePhase, "Update"); }
 
-void Scene::RunLateUpdate() { RunPhase(&Component::LateUpdate, "LateUpdate"); }
+void Scene::RunLateUpdate() { RunPhase(&Component::LateUpdate, GameObject::kLateUpdatePhase, "LateUpdate"); }
 
 void Scene::RunRoutines() {
     ForEachObject([](GameObject& o) {

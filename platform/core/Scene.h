@@ -87,7 +87,7 @@ public:
 private:
     template <typename F>
     void ForEachObject(F&& call);
-    void RunPhase(void (Component::*callback)(), const char* phaseName);
+    void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName);
     void KillTree(GameObject& object);
     void Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into);
     void Sweep();

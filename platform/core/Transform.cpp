@@ -1,5 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -44,7 +47,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        localScale = parent ? Divided(scale, parent->LossyScale()) : scale;
+        SetLocalScale(parent ? Divided(scale, parent->LossyScale()) : scale);
     }
     owner->RefreshActivation();
     return true;
@@ -52,6 +55,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::Link(Transform* newParent) {
     parent = newParent;
+    Touch();
     if (parent != nullptr) {
         parent->children.push_back(this);
     }
@@ -62,6 +66,20 @@ void Transform::Unlink() {
         std::erase(parent->children, this);
     }
     parent = nullptr;
+    Touch();
+}
+
+void Transform::Touch() {
+    // One clock for every transform: a stamp taken anywhere in a chain is newer than any
+    // stamp the chain had before, so the chain's largest stamp changes with any change in it.
+    static std::atomic<std::uint64_t> clock{0};
+    changeStamp = clock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t stamp = changeStamp;
+    for (const Transform* t = parent; t != nullptr; t = t->parent) stamp = std::max(stamp, t->changeStamp);
+    return stamp;
 }
 
 Transform& Transform::Root() {
@@ -100,16 +118,19 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation) { localRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    localRotation = glm::normalize(rotation);
+    Touch();
+}
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 glm::vec3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {

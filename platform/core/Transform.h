@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,11 +44,17 @@ public:
 
     // Local pose -------------------------------------------------------------
     const glm::vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        Touch();
+    }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& rotation);
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& scale) { localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -82,6 +89,11 @@ public:
     /// Turns so Forward() points at `target` with Up() towards `worldUp`.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+    /// Grows whenever the world pose of this transform may have changed (its own or an
+    /// ancestor's local pose, or its place in the hierarchy); equal stamps mean an unchanged
+    /// world pose, so a static collider need not recompute it every physics step.
+    std::uint64_t WorldChangeStamp() const;
+
     /// Converts Euler angles (degrees, Z then X then Y) to a rotation and back.
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
@@ -91,6 +103,8 @@ private:
     friend class Scene;
     void Link(Transform* newParent);
     void Unlink();
+    /// Records a change of the local pose or the parent.
+    void Touch();
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -98,6 +112,7 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    std::uint64_t changeStamp = 0;
 };
 
 }  // namespace engine

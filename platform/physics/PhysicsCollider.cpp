@@ -73,6 +73,7 @@ void PhysicsCollider::Register() {
     if (isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object_->setCollisionFlags(flags);
     world_ = PhysicsScene::SharedWorldOf(*GetScene());
+    syncedStamp_.reset();
     SyncToPhysics();
     world_->AddObject(*object_, *this);
 }
@@ -90,18 +91,26 @@ void PhysicsCollider::Unregister() {
 
 void PhysicsCollider::SyncToPhysics() {
     if (!object_) return;
-    const Transform& t = GetTransform();
-    glm::quat q = t.Rotation();
-    btTransform pose = bt::ToBt(t.TransformPoint(center_), q);
-    if (!(pose == object_->getWorldTransform())) {
-        object_->setWorldTransform(pose);
-        if (object_->getBroadphaseHandle()) world_->Bullet().updateSingleAabb(object_.get());
-    }
+    SyncPose();
     int layer = PhysicsLayer();
     if (layer != lastLayer_) {
         lastLayer_ = layer;
         world_->RefreshPairs(*object_);
     }
+}
+
+void PhysicsCollider::SyncPose() {
+    // Most colliders are the track and its scenery, which never move: their pose is recomputed
+    // only when their transform (or an ancestor's) has changed.
+    const Transform& t = GetTransform();
+    const std::uint64_t stamp = t.WorldChangeStamp();
+    if (syncedStamp_ == stamp) return;
+    syncedStamp_ = stamp;
+    glm::quat q = t.Rotation();
+    btTransform pose = bt::ToBt(t.TransformPoint(center_), q);
+    if (pose == object_->getWorldTransform()) return;
+    object_->setWorldTransform(pose);
+    if (object_->getBroadphaseHandle()) world_->Bullet().updateSingleAabb(object_.get());
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 /// transform and reports overlaps (OnTriggerEnter/Exit) instead of pushing.
 ///
 /// Units: metres; friction is a Coulomb coefficient (1 by default, read by tyres too).
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -65,6 +67,7 @@ protected:
 private:
     void Register();
     void Unregister();
+    void SyncPose();
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
@@ -73,6 +76,9 @@ private:
     Handle<Rigidbody> attached_;
     bool registered_ = false;
     int lastLayer_ = -1;
+    /// The transform's world stamp when the pose was last handed to the physics world; none
+    /// until the first sync after registering.
+    std::optional<std::uint64_t> syncedStamp_;
     std::shared_ptr<PhysicsWorld> world_;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;

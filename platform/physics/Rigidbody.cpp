@@ -42,7 +42,7 @@ bool Rigidbody::SetCenterOfMass(const glm::vec3& local) {
     }
     if (body_) {
         // Keep the object where it is: only the point the body turns about moves.
-        glm::vec3 objectPosition = Position() - Rotation() * centerOfMass_;
+        glm::vec3 objectPosition = Position();  // already the object's origin, not the centre of mass
         centerOfMass_ = local;
         btTransform t = body_->getWorldTransform();
         t.setOrigin(bt::ToBt(objectPosition + Rotation() * centerOfMass_));

@@ -191,6 +191,31 @@ TEST_F(PhysicsTest, AnOffCentreBoxBodyDoesNotTunnelThroughAThinWall) {
     EXPECT_LT(body->Position().x, 0.0f);
 }
 
+TEST_F(PhysicsTest, SettingTheCentreOfMassAgainAndAgainLeavesTheObjectWhereItIs) {
+    // The vehicle re-sets its centre of mass whenever rounding moves it; each call used to
+    // shift the body by the old offset.
+    Rigidbody* body = Ball(glm::vec3(300, 5, -200));
+    body->SetUseGravity(false);
+    world.RunFrames(1);
+    const glm::vec3 start = body->GetTransform().Position();
+    for (int i = 0; i < 20; ++i) body->SetCenterOfMass(glm::vec3(0, -0.3f + 0.001f * i, 0.2f));
+    world.RunFrames(1);
+    EXPECT_LT(glm::length(body->GetTransform().Position() - start), 1e-3f);
+}
+
+TEST_F(PhysicsTest, AStaticColliderMovedAfterItWasCreatedCollidesWhereItNowIs) {
+    // Static colliders hand their pose to the physics world only when their transform (or a
+    // parent's) changed: moving the parent of a ground must still move the ground.
+    GameObject* holder = scene.CreateObject("Holder");
+    holder->GetTransform().SetPosition(glm::vec3(0, -50, 0));
+    Ground()->GetTransform().SetParent(&holder->GetTransform(), false);
+    world.RunFrames(2);
+    holder->GetTransform().SetPosition(glm::vec3(0, 0, 0));
+    Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
+    world.RunFor(2.0);
+    EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);  // resting on the ground at its new height
+}
+
 TEST_F(PhysicsTest, BadValuesAreRejectedWithALogLineAndTheOldValuesStay) {
     LogCapture log;
     Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
