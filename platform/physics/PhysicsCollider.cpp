@@ -76,6 +76,9 @@ void PhysicsCollider::Register() {
     syncedStamp_.reset();
     SyncToPhysics();
     world_->AddObject(*object_, *this);
+    // Bullet counts a plain collision object as active and refreshes its bounds every step; a
+    // static one asleep is skipped there and refreshes them itself when it moves (SyncPose).
+    object_->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsCollider::Unregister() {

@@ -59,12 +59,27 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::pair<int, StepListener>> listeners;
     int nextListenerId = 1;
     std::unordered_set<const btCollisionObject*> live;
+    /// The owners of `live`, rebuilt only after an object came or went (every step walks it).
+    std::vector<PhysicsOwner*> owners;
+    bool ownersStale = true;
+
+    const std::vector<PhysicsOwner*>& Owners() {
+        if (!ownersStale) return owners;
+        owners.clear();
+        owners.reserve(live.size());
+        for (auto* o : live) owners.push_back(PhysicsOwner::Of(o));
+        ownersStale = false;
+        return owners;
+    }
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
 
     Impl() {
         std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
         world.getPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Every body stays active (none sleeps), so Bullet's pass over the active objects keeps
+        // their bounds; a static object updates its own when it is moved.
+        world.setForceUpdateAllAabbs(false);
         gContactAddedCallback = AdjustInternalEdges;
     }
 
@@ -128,16 +143,19 @@ void PhysicsWorld::AddBody(btRigidBody& body, PhysicsOwner& owner) {
     body.setUserPointer(&owner);
     world_->addRigidBody(&body);
     impl_->live.insert(&body);
+    impl_->ownersStale = true;
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, PhysicsOwner& owner) {
     object.setUserPointer(&owner);
     world_->addCollisionObject(&object);
     impl_->live.insert(&object);
+    impl_->ownersStale = true;
 }
 
 void PhysicsWorld::Remove(btCollisionObject& object) {
     if (!impl_->live.erase(&object)) return;
+    impl_->ownersStale = true;
     if (auto* body = btRigidBody::upcast(&object))
         world_->removeRigidBody(body);
     else
@@ -163,25 +181,15 @@ void PhysicsWorld::RemoveStepListener(int id) {
     l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
 }
 
-namespace {
-
-std::vector<PhysicsOwner*> OwnersOf(const std::unordered_set<const btCollisionObject*>& live) {
-    std::vector<PhysicsOwner*> owners;
-    owners.reserve(live.size());
-    for (auto* o : live) owners.push_back(PhysicsOwner::Of(o));
-    return owners;
-}
-
-}  // namespace
-
 void PhysicsWorld::SyncTransforms() {
-    for (auto* owner : OwnersOf(impl_->live)) owner->SyncToPhysics();
+    for (auto* owner : std::vector<PhysicsOwner*>(impl_->Owners())) owner->SyncToPhysics();
     world_->updateAabbs();
 }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    std::vector<PhysicsOwner*> owners = OwnersOf(impl_->live);
+    // A copy: a sync or a listener may add or remove objects.
+    const std::vector<PhysicsOwner*> owners = impl_->Owners();
     for (auto* owner : owners) owner->SyncToPhysics();
     auto listeners = impl_->listeners;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(dt);

@@ -48,22 +48,36 @@ std::size_t TrackPath::SegmentAt(float distance) const {
 
 float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window) const {
     if (Empty()) return 0.0f;
-    std::size_t segments = closed_ ? points_.size() : points_.size() - 1;
+    const std::size_t segments = closed_ ? points_.size() : points_.size() - 1;
     float best = std::numeric_limits<float>::max();
     float bestAlong = 0.0f;
-    for (std::size_t i = 0; i < segments; ++i) {
+    auto consider = [&](std::size_t i) {
         const glm::vec3& a = points_[i];
         const glm::vec3& b = points_[(i + 1) % points_.size()];
         float t = NearestOnSegment(a, b, position);
         float s = along_[i] + t * glm::length(b - a);
         float gap = std::abs(s - hint);
         if (closed_) gap = std::min(gap, length_ - gap);
-        if (gap > window) continue;
+        if (gap > window) return;
         float d = FlatDistance2(a + (b - a) * t, position);
         if (d < best) {
             best = d;
             bestAlong = s;
         }
+    };
+    // A driver asks every step near where it was: only the segments within the window of the
+    // hint are looked at, from the one holding hint - window onwards.
+    if (!(window < 0.5f * length_)) {
+        for (std::size_t i = 0; i < segments; ++i) consider(i);
+        return Wrap(bestAlong);
+    }
+    const float from = hint - window;
+    std::size_t i = SegmentAt(Wrap(from));
+    for (std::size_t seen = 0; seen < segments; ++seen, i = (i + 1) % segments) {
+        float ahead = along_[i] - from;
+        if (closed_) ahead = std::fmod(std::fmod(ahead, length_) + length_, length_);
+        if (seen > 0 && ahead > 2.0f * window) break;
+        consider(i);
     }
     return Wrap(bestAlong);
 }
