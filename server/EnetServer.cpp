@@ -2,16 +2,17 @@
 
 #include "platform/core/Log.h"
 #include "server/BatchedSocket.h"
-#include "server/MetricsHttp.h"
-#include "server/ServerCore.h"
+#include "server/MetricsBoard.h"
 #include "server/Transport.h"
 
 #include <enet/enet.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -21,14 +22,22 @@ using namespace engine::net;
 
 namespace {
 
-// Events handled per tick before the loop moves on to housekeeping and flush,
+// Events handled per pass before the loop moves on to housekeeping and flush,
 // so a flood cannot starve the other peers' outgoing traffic.
-constexpr int kMaxEventsPerTick = 20000;
-// Service calls (each reads at most 256 datagrams) per tick: a flood of
+constexpr int kMaxEventsPerPass = 20000;
+// Receive rounds (each reads at most 256 datagrams) per pass: a flood of
 // datagrams cannot keep the loop reading forever.
-constexpr int kMaxReceiveRoundsPerTick = 32;
+constexpr int kMaxReceiveRoundsPerPass = 32;
 
 enet_uint32 FlagsOf(Channel channel) { return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
+
+// ENet is initialised once per process, however many loops and clients it has.
+bool InitialiseEnetOnce() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = enet_initialize() == 0; });
+    return ok;
+}
 
 // Linux reports twice the size asked for (the other half is its bookkeeping).
 void SizeSocketBuffers(ENetSocket socket, int bytes) {
@@ -98,30 +107,33 @@ private:
 }  // namespace
 
 struct EnetServer::Impl {
-    explicit Impl(ServerConfig c) : config(c), transport(metrics), core(std::move(c), transport, metrics) {}
+    using Clock = std::chrono::steady_clock;
+
+    Impl(ServerConfig c, std::string n, CoreFactory f)
+        : config(std::move(c)), name(std::move(n)), makeCore(std::move(f)), transport(metrics) {}
     ~Impl() {
+        core.reset();
         if (host) enet_host_destroy(host);
-        enet_deinitialize();
     }
 
     int64_t NowMs() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     }
 
     void Handle(const ENetEvent& event) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                core.OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
+                core->OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
                 break;
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const ConnId id = EnetTransport::IdOf(event.peer);
-                core.OnDisconnect(id, NowMs());
+                core->OnDisconnect(id, NowMs());
                 transport.Remove(id);
                 event.peer->data = nullptr;
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
-                core.OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
+                core->OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_NONE:
@@ -129,39 +141,67 @@ struct EnetServer::Impl {
         }
     }
 
-    // Sleeps to the tick's end, then reads all that arrived meanwhile. Waking
-    // for each datagram would cost a system call each and, worse, two ENet
-    // passes over every peer each. Without an event to fill, the service only
-    // reads into the peers' queues and sends acknowledgements.
-    void ReceiveUntil(int64_t endMs) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(endMs));
-        for (int round = 0; round < kMaxReceiveRoundsPerTick; ++round) {
-            if (enet_host_service(host, nullptr, 0) < 0) {
-                engine::log::Error("server: socket error while receiving");
-                return;
-            }
+    // Services the host with an event to fill, so that a peer whose
+    // connection is acknowledged in a datagram is connected at once and the
+    // hello in the same datagram is taken (serviced without one, ENet leaves
+    // the peer pending, refuses the hello, and the client resends it only
+    // after its first time-out, half a second later). One service call reads
+    // what is waiting (ENet visits every peer twice in it); the events it
+    // queued are then taken without another visit, and the socket is read
+    // again only while it still holds datagrams.
+    void ReceiveAndHandle() {
+        ENetEvent event;
+        int handled = 0;
+        for (int round = 0; round < kMaxReceiveRoundsPerPass && handled < kMaxEventsPerPass; ++round) {
+            int result = enet_host_service(host, &event, 0);
+            for (; result > 0 && handled < kMaxEventsPerPass; result = enet_host_check_events(host, &event), ++handled)
+                Handle(event);
+            if (result < 0) return engine::log::Error("server: socket error while receiving");
             if (batched->Drained()) return;
         }
     }
 
+    // Sleeps out the gap after the last pass, then until a datagram arrives
+    // or the next tick is due. On a busy loop the gap gathers the streams of
+    // a room's beat, and of many rooms, into one pass and one flush; on an
+    // idle one a datagram is taken the moment it arrives.
+    void WaitForTraffic() {
+        std::this_thread::sleep_until(lastPassEnd + minimumGap);
+        const int64_t untilTick = std::max<int64_t>(0, nextTickMs - NowMs());
+        pollfd fd{static_cast<int>(host->socket), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(untilTick));
+    }
+
+    void Housekeeping(int64_t now) {
+        core->Tick(now);
+        nextTickMs = std::max(nextTickMs + config.tickMs, now);
+        if (board) board->Publish(slot, metrics);
+    }
+
     ServerConfig config;
+    std::string name;
+    CoreFactory makeCore;
     Metrics metrics;
     EnetTransport transport;
-    ServerCore core;
-    MetricsHttp http;
+    std::unique_ptr<ServiceCore> core;
     ENetHost* host = nullptr;
     std::unique_ptr<BatchedSocket> batched;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    int64_t nextTickMs = 0;  ///< server ms at which the next tick starts
+    MetricsBoard* board = nullptr;
+    size_t slot = 0;
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastPassEnd = start;
+    const Clock::duration minimumGap = std::chrono::microseconds(config.passGapUs);
+    int64_t nextTickMs = 0;  ///< server ms at which the next housekeeping is due
 };
 
-EnetServer::EnetServer(ServerConfig config) : impl(std::make_unique<Impl>(std::move(config))) {}
+EnetServer::EnetServer(ServerConfig config, std::string name, CoreFactory makeCore)
+    : impl(std::make_unique<Impl>(std::move(config), std::move(name), std::move(makeCore))) {}
 
 EnetServer::~EnetServer() = default;
 
 bool EnetServer::Start() {
     const ServerConfig& c = impl->config;
-    if (enet_initialize() != 0) {
+    if (!InitialiseEnetOnce()) {
         engine::log::Error("server: cannot initialise ENet");
         return false;
     }
@@ -173,15 +213,13 @@ bool EnetServer::Start() {
     }
     impl->host = enet_host_create(&address, size_t(c.maxConnections), kChannelCount, 0, 0);
     if (!impl->host) {
-        engine::log::Error("server: cannot bind {}:{}", c.bindAddress, c.port);
+        engine::log::Error("server: {} cannot bind {}:{}", impl->name, c.bindAddress, c.port);
         return false;
     }
     SizeSocketBuffers(impl->host->socket, c.socketBufferBytes);
     impl->batched = std::make_unique<BatchedSocket>(impl->host->socket, impl->metrics);
-    if (c.metricsPort != 0 && !impl->http.Listen(c.metricsPort)) return false;
-    engine::log::Info("server: listening on {}:{}{}", c.bindAddress, Port(),
-                      c.metricsPort ? fmt::format(", metrics on 127.0.0.1:{}", impl->http.Port()) : "");
-    return true;
+    impl->core = impl->makeCore(impl->transport, impl->metrics, Port());
+    return impl->core != nullptr;
 }
 
 uint16_t EnetServer::Port() const {
@@ -190,27 +228,25 @@ uint16_t EnetServer::Port() const {
     return bound.port;
 }
 
-// One tick, on a fixed cadence: receive until the tick's end, then handle
-// what came, run the housekeeping and flush every peer once, so a tick's
-// messages to one peer share a datagram. The tick's work counts against its
-// length, and a tick that overruns starts the next one at once.
-void EnetServer::RunOneTick() {
-    BatchedSocket::Scope batching(*impl->batched);
-    impl->ReceiveUntil(impl->nextTickMs);
-    impl->nextTickMs = std::max(impl->nextTickMs + impl->config.tickMs, impl->NowMs());
-    ENetEvent event;
-    for (int handled = 0; handled < kMaxEventsPerTick && enet_host_check_events(impl->host, &event) > 0; ++handled)
-        impl->Handle(event);
-    const int64_t now = impl->NowMs();
-    impl->core.Tick(now);
-    impl->http.Poll([this] { return impl->metrics.Text(); }, now);
-    enet_host_flush(impl->host);
+void EnetServer::ReportTo(MetricsBoard& board, size_t slot) {
+    impl->board = &board;
+    impl->slot = slot;
+}
+
+void EnetServer::RunOnePass() {
+    impl->WaitForTraffic();
+    {
+        BatchedSocket::Scope batching(*impl->batched);
+        impl->ReceiveAndHandle();
+        const int64_t now = impl->NowMs();
+        if (now >= impl->nextTickMs) impl->Housekeeping(now);
+        enet_host_flush(impl->host);
+    }
+    impl->lastPassEnd = Impl::Clock::now();
 }
 
 void EnetServer::Run() {
-    while (!stopping) RunOneTick();
+    while (!stopping) RunOnePass();
 }
-
-const Metrics& EnetServer::GetMetrics() const { return impl->metrics; }
 
 }  // namespace server

@@ -1,8 +1,28 @@
 #include "server/Metrics.h"
 
-#include <fmt/format.h>
+#include <numeric>
 
 namespace server {
+
+const char* TicketRefusalName(TicketRefusal reason) {
+    switch (reason) {
+        case TicketRefusal::Forged:
+            return "forged";
+        case TicketRefusal::Expired:
+            return "expired";
+        case TicketRefusal::Replayed:
+            return "replayed";
+        case TicketRefusal::OtherRoom:
+            return "other_room";
+        case TicketRefusal::OtherServer:
+            return "other_server";
+        case TicketRefusal::OtherUser:
+            return "other_user";
+        case TicketRefusal::Count:
+            break;
+    }
+    return "unknown";
+}
 
 void Metrics::Roll(int64_t nowMs) {
     const int64_t elapsed = nowMs - lastRollMs;
@@ -18,18 +38,8 @@ void Metrics::Roll(int64_t nowMs) {
     lastRollMs = nowMs;
 }
 
-std::string Metrics::Text() const {
-    return fmt::format(
-        "rooms {}\nplayers {}\nconnections {}\n"
-        "messages_in_per_second {}\nmessages_out_per_second {}\n"
-        "bytes_in_per_second {}\nbytes_out_per_second {}\n"
-        "messages_in_total {}\nmessages_out_total {}\n"
-        "datagrams_in_per_second {}\ndatagrams_out_per_second {}\n"
-        "rejections_total {}\nmalformed_total {}\nrate_limited_total {}\nclosed_connections_total {}\n"
-        "sends_dropped_total {}\n",
-        rooms, players, connections, perSecond.messagesIn, perSecond.messagesOut, perSecond.bytesIn, perSecond.bytesOut,
-        totals.messagesIn, totals.messagesOut, perSecond.datagramsIn, perSecond.datagramsOut, totals.rejections,
-        totals.malformed, totals.rateLimited, totals.closedConnections, totals.sendsDropped);
+uint64_t Metrics::RefusedTickets() const {
+    return std::accumulate(std::begin(totals.ticketsRefused), std::end(totals.ticketsRefused), uint64_t(0));
 }
 
 }  // namespace server

@@ -1,40 +1,39 @@
 #pragma once
-// A tiny HTTP/1.0 responder on a loopback TCP port: every request gets the
-// plain-text counters of the server. Non-blocking, polled by the server loop;
-// a slow or silent client is dropped after a short while, never waited for.
+// The metrics page on a loopback TCP port, served by cpp-httplib on a thread
+// of its own: every GET gets the page its callback renders, as Prometheus
+// text. Slow or silent clients are dropped by the library's time-outs, and a
+// single worker answers, so scraping never competes with the service loops.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
 
 namespace server {
 
 class MetricsHttp {
 public:
-    MetricsHttp() = default;
+    MetricsHttp();
     ~MetricsHttp();
     MetricsHttp(const MetricsHttp&) = delete;
     MetricsHttp& operator=(const MetricsHttp&) = delete;
 
-    /// Listens on 127.0.0.1:`port` (0 = any free port); false if it cannot.
-    bool Listen(uint16_t port);
+    /// Serves `page` on 127.0.0.1:`port` (0 = any free port); false, logged, if it cannot.
+    bool Listen(uint16_t port, std::function<std::string()> page);
     uint16_t Port() const { return boundPort; }
-    /// Accepts and answers whatever is waiting, without blocking; `body`
-    /// is called only when a request is complete.
-    void Poll(const std::function<std::string()>& body, int64_t nowMs);
+    void Stop();
 
 private:
-    struct Client {
-        int fd = -1;
-        std::string request;
-        int64_t acceptedAtMs = 0;
-    };
-    void Answer(Client& client, const std::string& body);
-
-    int listenFd = -1;
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    std::atomic<bool> listening{false};
     uint16_t boundPort = 0;
-    std::vector<Client> clients;
 };
 
 }  // namespace server

@@ -3,10 +3,47 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace server {
 
 using namespace engine::net;
+
+namespace {
+
+constexpr size_t kRoomShareBytes = kMaxMessageBytes / 4;
+// The players list's own header and what the actor numbers may add.
+constexpr size_t kSlackBytes = 16;
+
+size_t SeatBytes(const PlayerInfo& info) { return Encode(PlayerJoined{info}).size(); }
+
+}  // namespace
+
+std::string CheckRoomOptions(RoomOptions& o, const ServerConfig& config) {
+    if (o.maxPlayers == 0) o.maxPlayers = config.maxPlayersPerRoom;
+    if (o.maxPlayers < 0 || o.maxPlayers > config.maxPlayersPerRoom || o.playerTtlMs < 0 ||
+        o.playerTtlMs > config.maxPlayerTtlMs)
+        return "bad room options";
+    return {};
+}
+
+Bytes EncodeFitting(RoomList& list) {
+    Bytes bytes = Encode(list);
+    while (bytes.size() > kMaxMessageBytes) {
+        list.rooms.resize(list.rooms.size() / 2);
+        bytes = Encode(list);
+    }
+    return bytes;
+}
+
+bool Room::OptionsFit(const std::string& name, const RoomOptions& options) {
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    return Encode(JoinedRoom{name, true, kLargest, kLargest, options, {}}).size() <= kRoomShareBytes;
+}
+
+size_t Room::SeatShareBytes(int32_t maxPlayers) {
+    return (kMaxMessageBytes - kRoomShareBytes - kSlackBytes) / size_t(std::max(1, maxPlayers));
+}
 
 Room::Room(std::string name_, std::string gameVersion_, RoomOptions options_, Transport& transport_)
     : name(std::move(name_)),
@@ -38,6 +75,12 @@ RoomInfo Room::Info() const {
     return info;
 }
 
+DirectoryRoom Room::Entry() const {
+    const RoomInfo info = Info();
+    return {
+        name, gameVersion, options.isOpen, options.isVisible, info.playerCount, info.maxPlayers, info.lobbyProperties};
+}
+
 RoomPlayer* Room::FindPlayer(int32_t actorNumber) {
     auto it = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.actorNumber == actorNumber; });
     return it == players.end() ? nullptr : &*it;
@@ -58,13 +101,22 @@ PlayerInfo Room::InfoOf(const RoomPlayer& player) const {
             !player.IsActive()};
 }
 
+// The shares make the check below hold; it stays as the last word, since a
+// player counted in on a message he cannot read would be stuck in the room.
 int32_t Room::Join(ConnId connection, const std::string& userId, bool created) {
-    const int32_t actor = nextActorNumber++;
+    const int32_t actor = nextActorNumber;
+    const int32_t master = masterActorNumber;
     players.push_back({actor, connection, userId, {}, 0});
-    emptySinceMs = 0;
     if (ActivePlayerCount() == 1) masterActorNumber = actor;
-
-    transport.Send(connection, Channel::Reliable, Encode(JoinMessage(actor, created)));
+    const Bytes joined = Encode(JoinMessage(actor, created));
+    if (joined.size() > kMaxMessageBytes) {
+        players.pop_back();
+        masterActorNumber = master;
+        return 0;
+    }
+    nextActorNumber++;
+    emptySinceMs = 0;
+    transport.Send(connection, Channel::Reliable, joined);
     for (const RoomObject& o : objects) transport.Send(connection, Channel::Reliable, o.creation);
     Broadcast(Encode(PlayerJoined{InfoOf(players.back())}), Channel::Reliable, connection);
     return actor;
@@ -74,19 +126,6 @@ JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const {
     JoinedRoom joined{name, created, joiner, masterActorNumber, options, {}};
     for (const RoomPlayer& p : players) joined.players.push_back(InfoOf(p));
     return joined;
-}
-
-// Clients refuse messages above kMaxMessageBytes, so the room's properties
-// must leave room in the message a joiner gets (for his own entry as well).
-bool Room::MergeIfJoinable(PropertyTable& table, const PropertyTable& changed) {
-    constexpr size_t kJoinerEntryBytes = 64;
-    PropertyTable before = table;
-    MergeProperties(table, changed);
-    JoinedRoom joined = JoinMessage(nextActorNumber, false);
-    joined.players.push_back({nextActorNumber, std::string(kJoinerEntryBytes, 'u'), {}, false});
-    if (Encode(joined).size() <= kMaxMessageBytes) return true;
-    table = std::move(before);
-    return false;
 }
 
 void Room::Leave(int32_t actorNumber, bool inactive, int64_t nowMs) {
@@ -135,13 +174,19 @@ void Room::ChooseMaster() {
 }
 
 bool Room::SetRoomProperties(const PropertyTable& changed) {
-    if (!MergeIfJoinable(options.customProperties, changed)) return false;
+    RoomOptions next = options;
+    MergeProperties(next.customProperties, changed);
+    if (!OptionsFit(name, next)) return false;
+    options = std::move(next);
     Broadcast(Encode(RoomPropsChanged{changed}), Channel::Reliable);
     return true;
 }
 
 bool Room::SetPlayerProperties(RoomPlayer& player, const PropertyTable& changed) {
-    if (!MergeIfJoinable(player.properties, changed)) return false;
+    RoomPlayer next = player;
+    MergeProperties(next.properties, changed);
+    if (SeatBytes(InfoOf(next)) > SeatShareBytes(options.maxPlayers)) return false;
+    player.properties = std::move(next.properties);
     Broadcast(Encode(PlayerPropsChanged{player.actorNumber, changed}), Channel::Reliable);
     return true;
 }

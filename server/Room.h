@@ -6,6 +6,8 @@
 // players about every change through the Transport.
 
 #include "platform/net/protocol/Messages.h"
+#include "server/Directory.h"
+#include "server/ServerConfig.h"
 #include "server/Transport.h"
 
 #include <cstdint>
@@ -29,8 +31,30 @@ struct RoomObject {
     engine::net::Bytes creation;  ///< the encoded Instantiated message, replayed to late joiners
 };
 
+/// Checks room options a client asks for, filling in the server's capacity
+/// for 0; the reason they are refused, or "" when they are fine.
+std::string CheckRoomOptions(engine::net::RoomOptions& options, const ServerConfig& config);
+
+/// Rooms a lobby list shows at most.
+inline constexpr size_t kMaxListedRoomCount = 200;
+
+/// A lobby list encoded to fit what clients accept: rooms' lobby-listed
+/// values are their creators' choice, so it is cut (to its first half, again
+/// and again) until it does.
+engine::net::Bytes EncodeFitting(engine::net::RoomList& list);
+
+// A joiner receives the whole room in one JoinedRoom, which clients refuse
+// above kMaxMessageBytes. The room's options and properties have a quarter of
+// that, and every seat of its capacity an equal part of the rest, so a room
+// stays joinable up to its capacity whatever is set in it, and no player can
+// spend another's part.
 class Room {
 public:
+    /// Whether a room named `name` with `options` fits its share of the join message.
+    static bool OptionsFit(const std::string& name, const engine::net::RoomOptions& options);
+    /// The bytes each seat of a room of `maxPlayers` may fill in the join message.
+    static size_t SeatShareBytes(int32_t maxPlayers);
+
     Room(std::string name, std::string gameVersion, engine::net::RoomOptions options, Transport& transport);
 
     const std::string& Name() const { return name; }
@@ -46,13 +70,15 @@ public:
     /// Whether every expected key is lobby-listed here with an equal value.
     bool MatchesLobbyProperties(const engine::net::PropertyTable& expected) const;
     engine::net::RoomInfo Info() const;
+    DirectoryRoom Entry() const;
 
     RoomPlayer* FindPlayer(int32_t actorNumber);
     RoomObject* FindObject(int32_t viewId);
     int ObjectCountOf(int32_t actorNumber) const;
 
     /// Adds an active player and sends him the room, then the cached objects;
-    /// the others hear of him afterwards. Returns his actor number.
+    /// the others hear of him afterwards. Returns his actor number, or 0
+    /// (nothing changed) when the room could not be sent to him in one message.
     int32_t Join(ConnId connection, const std::string& userId, bool created);
     /// Removes the player (and his objects) or, when `inactive` and the room
     /// keeps players, keeps him listed until `nowMs` + the player time-to-live.
@@ -61,7 +87,7 @@ public:
     void ExpireInactive(int64_t nowMs);
 
     /// Apply and announce a property update; false (nothing changed) if the
-    /// room would then be too large to send to a player who joins.
+    /// room's, or the player's, share of the join message would not hold it.
     bool SetRoomProperties(const engine::net::PropertyTable& changed);
     bool SetPlayerProperties(RoomPlayer& player, const engine::net::PropertyTable& changed);
     void Close();
@@ -79,7 +105,6 @@ private:
     engine::net::PlayerInfo InfoOf(const RoomPlayer& player) const;
     /// The JoinedRoom a player joining now receives; `joiner` is 0 while he is not yet listed.
     engine::net::JoinedRoom JoinMessage(int32_t joiner, bool created) const;
-    bool MergeIfJoinable(engine::net::PropertyTable& table, const engine::net::PropertyTable& changed);
     void RemovePlayer(int32_t actorNumber, int64_t nowMs);
     void ChooseMaster();
 

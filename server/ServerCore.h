@@ -1,101 +1,121 @@
 #pragma once
-// The room service's logic, independent of sockets: it takes connection
-// events and raw messages, checks every one of them (handshake, size, rate,
-// decoding, who may do what) and answers through a Transport. Single-threaded;
-// every call takes the server time in milliseconds, so tests and the fuzz
-// target drive it without a clock or a network.
+// A game server's logic, independent of sockets: it takes connection events
+// and raw messages, lets every one pass the ClientGate (handshake, size,
+// rate, decoding), checks who may do what and answers through a Transport.
+// Single-threaded; every call takes the server time in milliseconds, so
+// tests and the fuzz target drive it without a clock or a network.
 //
-// Owns the rooms and the per-connection state; the Transport and Metrics are
-// the caller's and must outlive it.
+// Without a TicketCheck it is a whole room service on its own: lobby,
+// matchmaking and rooms. With one it is a game server of a cluster: a
+// connection says hello, then enters (or creates) the room its ticket names;
+// the lobby and matchmaking are the masters'. With a Directory it reports its
+// rooms and figures there whenever they change and at every heartbeat.
+//
+// Owns the rooms and the per-connection state; the Transport, Metrics,
+// TicketCheck and Directory are the caller's and must outlive it.
 
 #include "platform/net/protocol/Codec.h"
+#include "server/ClientGate.h"
+#include "server/Directory.h"
 #include "server/Metrics.h"
 #include "server/Room.h"
 #include "server/ServerConfig.h"
+#include "server/ServiceCore.h"
+#include "server/Ticket.h"
 #include "server/Transport.h"
 
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 namespace server {
 
-class ServerCore {
-public:
-    ServerCore(ServerConfig config, Transport& transport, Metrics& metrics);
+/// Where a game server is listed: the directory and its own entry there
+/// (id, address, capacity; the figures and rooms are filled in as they change).
+struct Listing {
+    Directory* directory = nullptr;
+    GameServerEntry entry;
+};
 
-    void OnConnect(ConnId id, const std::string& address, int64_t nowMs);
-    /// The connection is gone (timed out, closed by either side).
-    void OnDisconnect(ConnId id, int64_t nowMs);
-    void OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t nowMs);
-    /// Housekeeping: expired inactive players, empty rooms, lobby lists, rates.
-    void Tick(int64_t nowMs);
+class ServerCore final : public ServiceCore {
+public:
+    ServerCore(ServerConfig config, Transport& transport, Metrics& metrics, const TicketCheck* tickets = nullptr,
+               Listing listing = {});
+    ~ServerCore() override;
+
+    void OnConnect(ConnId id, const std::string& address, int64_t nowMs) override;
+    void OnDisconnect(ConnId id, int64_t nowMs) override;
+    void OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t nowMs) override;
+    /// Housekeeping: expired inactive players, empty rooms, lobby lists, rates, the directory.
+    void Tick(int64_t nowMs) override;
 
     int RoomCount() const { return static_cast<int>(rooms.size()); }
     const ServerConfig& Config() const { return config; }
 
 private:
-    struct Connection {
-        std::string address;
-        std::string userId;
-        std::string gameVersion;
-        bool welcomed = false;
+    /// What a connection is doing here beyond the gate's record.
+    struct Seat {
         bool inLobby = false;
         Room* room = nullptr;
         int32_t actorNumber = 0;
-        double tokens = 0;
-        int64_t tokensAtMs = 0;
-        int malformed = 0;
-        int rateDrops = 0;
-        bool closing = false;
-        int64_t connectedAtMs = 0;
     };
 
-    bool Admit(ConnId id, Connection& c, size_t size, int64_t nowMs);
-    void Malformed(ConnId id, Connection& c, const std::string& why);
-    void Refuse(ConnId id, Connection& c, const std::string& reason);
-    void Dispatch(ConnId id, Connection& c, engine::net::Message&& message, int64_t nowMs);
+    void Dispatch(ConnId id, Client& c, Seat& s, engine::net::Message&& message, int64_t nowMs);
+    void DispatchLobby(ConnId id, Client& c, Seat& s, engine::net::Message& message, int64_t nowMs);
 
-    void OnHello(ConnId id, Connection& c, const engine::net::Hello& m, int64_t nowMs);
-    void OnJoinLobby(ConnId id, Connection& c);
-    void OnCreateRoom(ConnId id, Connection& c, engine::net::CreateRoom&& m, int64_t nowMs);
-    void OnJoinRoom(ConnId id, Connection& c, const engine::net::JoinRoom& m);
-    void OnJoinRandom(ConnId id, Connection& c, const engine::net::JoinRandom& m);
-    void OnLeaveRoom(ConnId id, Connection& c, const engine::net::LeaveRoom& m, int64_t nowMs);
-    void OnSetRoomProps(ConnId id, Connection& c, const engine::net::SetRoomProps& m);
-    void OnSetPlayerProps(ConnId id, Connection& c, const engine::net::SetPlayerProps& m);
-    void OnCloseRoom(ConnId id, Connection& c);
-    void OnRpc(ConnId id, Connection& c, engine::net::RpcCall&& m, int64_t nowMs);
-    void OnInstantiate(ConnId id, Connection& c, engine::net::Instantiate&& m, int64_t nowMs);
-    void OnDestroy(ConnId id, Connection& c, const engine::net::Destroy& m);
-    void OnStream(ConnId id, Connection& c, engine::net::StreamOut&& m, int64_t nowMs);
+    void OnHello(ConnId id, Client& c, const engine::net::Hello& m, int64_t nowMs);
+    void OnEnterRoom(ConnId id, Client& c, Seat& s, engine::net::EnterRoom&& m, int64_t nowMs);
+    bool RefuseTicket(ConnId id, Client& c, TicketRefusal reason);
+    void OnJoinLobby(ConnId id, Seat& s);
+    void OnCreateRoom(ConnId id, Client& c, Seat& s, engine::net::RoomOptions&& options, std::string name,
+                      int64_t nowMs);
+    void OnJoinRoom(ConnId id, Client& c, Seat& s, const std::string& name);
+    void OnJoinRandom(ConnId id, Client& c, Seat& s, const engine::net::JoinRandom& m);
+    void OnLeaveRoom(ConnId id, Client& c, Seat& s, const engine::net::LeaveRoom& m, int64_t nowMs);
+    void OnSetRoomProps(ConnId id, Seat& s, const engine::net::SetRoomProps& m);
+    void OnSetPlayerProps(ConnId id, Seat& s, const engine::net::SetPlayerProps& m);
+    void OnCloseRoom(ConnId id, Client& c, Seat& s);
+    void OnRpc(ConnId id, Seat& s, engine::net::RpcCall&& m, int64_t nowMs);
+    void OnInstantiate(ConnId id, Seat& s, engine::net::Instantiate&& m, int64_t nowMs);
+    void OnDestroy(ConnId id, Seat& s, const engine::net::Destroy& m);
+    void OnStream(ConnId id, Seat& s, engine::net::StreamOut&& m, int64_t nowMs);
 
-    /// Answers OpFailed and logs the refusal; returns false so callers can `return Fail(...)`.
-    bool Fail(ConnId id, engine::net::Op op, engine::net::ErrorCode code, const std::string& message);
+    bool Fail(ConnId id, engine::net::Op op, engine::net::ErrorCode code, const std::string& message) {
+        return gate.Fail(id, op, code, message);
+    }
     /// The sender's room, or a NotInRoom failure.
-    Room* RoomOf(ConnId id, Connection& c, engine::net::Op op);
+    Room* RoomOf(ConnId id, Seat& s, engine::net::Op op);
     /// Refuses (NotAllowed) unless the sender is the room's master client.
-    bool RequireMaster(ConnId id, Connection& c, engine::net::Op op);
-    void EnterRoom(ConnId id, Connection& c, Room& room, bool created);
-    void LeaveCurrentRoom(Connection& c, bool inactive, int64_t nowMs);
+    bool RequireMaster(ConnId id, Seat& s, engine::net::Op op);
+    void PlaceInRoom(ConnId id, Client& c, Seat& s, Room& room, bool created, engine::net::Op op);
+    void LeaveCurrentRoom(Client& c, Seat& s, bool inactive, int64_t nowMs);
     std::string NewRoomName();
+    void Changed(const Room& room);
     void SendLobbyLists();
     /// Expires inactive players and removes rooms empty for their time-to-live.
     void SweepRooms(int64_t nowMs);
-    void CloseSilentConnections(int64_t nowMs);
+    void Publish(int64_t nowMs);
 
     ServerConfig config;
     Transport& transport;
     Metrics& metrics;
-    std::unordered_map<ConnId, Connection> connections;
+    ClientGate gate;
+    const TicketCheck* tickets;
+    Listing listing;
+    std::unordered_map<ConnId, Seat> seats;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
+    /// Nonces of the tickets already used, with the server time they are forgotten at.
+    std::unordered_map<uint64_t, int64_t> usedTickets;
+    std::set<std::string> changedRooms;
+    std::set<std::string> removedRooms;
     std::mt19937_64 random;
     uint64_t nextUserId = 1;
     bool lobbyDirty = false;
     int64_t lastLobbyListMs = 0;
-    int64_t lastSilenceCheckMs = 0;
     int64_t lastRoomSweepMs = -1000000;
+    int64_t lastPublishMs = -1000000;
 };
 
 }  // namespace server

@@ -1,9 +1,13 @@
-// baton-loadgen: opens N rooms of 8 headless clients against one room
-// server, each client streaming one networked object at 20 messages per
-// second and setting a player property now and then, and reports the traffic
-// and the relay latency (owner -> server -> the other 7 clients), one figure a
-// line:
-//   baton-loadgen --server 127.0.0.1:7777 --rooms 500 --seconds 30 [--server-pid PID]
+// baton-loadgen: opens N rooms of 8 headless clients through one or more
+// masters of the room service (they land on its game servers), each client
+// streaming one networked object at 20 messages per second and setting a
+// player property now and then, and reports the traffic and the relay
+// latency (owner -> game server -> the other 7 clients), one figure a line:
+//   baton-loadgen --server 127.0.0.1:7777 [--server HOST:PORT...] --rooms 500 --seconds 30
+//                 [--server-pid PID...]
+// Clients are spread over the masters in turn (each has the others as its
+// fallbacks), and seated a wave of rooms at a time, so a master holds only
+// the clients on their way to a room.
 // Every stream message carries its send time on this process's steady clock,
 // so the latency is measured end to end on one clock; it includes the time a
 // receiving client waits for its thread to pump it.
@@ -36,15 +40,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPlayersPerRoom = 8;
 
 struct Options {
-    std::string host = "127.0.0.1";
-    uint16_t port = 7777;
+    std::vector<std::string> servers = {"127.0.0.1:7777"};
     int rooms = 10;
     int seconds = 10;
     int warmupSeconds = 3;
     int threads = 8;
     int rateHz = 20;
-    int serverPid = 0;
+    std::vector<int> serverPids;
+    int pumpMicros = 1000;  ///< how long a client thread sleeps between reads of its sockets
 };
+
+constexpr int kRoomsPerWave = 25;
+constexpr int64_t kJoinRetryMicros = 500'000;
 
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
@@ -60,17 +67,21 @@ struct Stats {
 struct Bot {
     NetClient net;
     int64_t nextPropertyMicros = 0;
+    int64_t joinSentMicros = 0;
     int lap = 0;
 };
 
 class Worker {
 public:
-    Worker(const Options& o, int rooms, std::atomic<bool>& measuring) : options(o), measuring(measuring) {
+    Worker(const Options& o, int rooms, int firstRoom, std::atomic<bool>& measuring)
+        : options(o), measuring(measuring) {
         for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
             auto bot = std::make_unique<Bot>();
             NetClientSettings s;
-            s.host = o.host;
-            s.port = o.port;
+            const size_t master = size_t(firstRoom * kPlayersPerRoom + i) % o.servers.size();
+            ParseServerAddress(o.servers[master], s);
+            for (size_t k = 1; k < o.servers.size(); ++k)
+                s.masters.push_back(o.servers[(master + k) % o.servers.size()]);
             s.sendRateHz = o.rateHz;
             s.timeoutMs = 15000;
             bot->net.SetSettings(s);
@@ -78,36 +89,49 @@ public:
         }
     }
 
-    /// Connects every bot and seats them in rooms; false if that does not finish in time.
+    /// Seats every bot in a room, a wave of rooms at a time; false if that does not finish in time.
     bool Setup() {
-        for (auto& b : bots) b->net.Connect();
-        if (!PumpUntil([&] {
-                return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.IsConnectedAndReady(); });
-            }))
-            return false;
-        for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom) bots[i]->net.CreateRoom(RoomOptions{});
-        if (!PumpUntil([&] { return AllHostsIn(); })) return false;
-        for (size_t i = 0; i < bots.size(); ++i)
-            if (i % kPlayersPerRoom) bots[i]->net.JoinRoom(bots[i - i % kPlayersPerRoom]->net.CurrentRoom()->name);
-        if (!PumpUntil([&] { return std::all_of(bots.begin(), bots.end(), [](auto& b) { return b->net.InRoom(); }); }))
-            return false;
+        for (size_t first = 0; first < bots.size(); first += kRoomsPerWave * kPlayersPerRoom)
+            if (!SeatWave(first, std::min(bots.size(), first + kRoomsPerWave * kPlayersPerRoom))) return false;
         for (auto& b : bots) Arm(*b);
         return true;
-    }
-
-    void Run(const std::atomic<bool>& stop) {
-        while (!stop) PumpOnce();
     }
 
     Stats stats;
 
 private:
-    bool AllHostsIn() const {
-        for (size_t i = 0; i < bots.size(); i += kPlayersPerRoom)
-            if (!bots[i]->net.InRoom()) return false;
-        return true;
+    bool SeatWave(size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) bots[i]->net.Connect();
+        const auto wave = [&](auto test) {
+            return [&, test] {
+                for (size_t i = begin; i < end; ++i)
+                    if (!test(i)) return false;
+                return true;
+            };
+        };
+        if (!PumpUntil(wave([&](size_t i) { return bots[i]->net.IsConnectedAndReady(); }))) return false;
+        for (size_t i = begin; i < end; i += kPlayersPerRoom) bots[i]->net.CreateRoom(RoomOptions{});
+        if (!PumpUntil(wave([&](size_t i) { return i % kPlayersPerRoom || bots[i]->net.InRoom(); }))) return false;
+        // A guest asks again while he is back on a master without a room: a
+        // master that reads a shared directory may not list the room yet.
+        return PumpUntil(wave([&](size_t i) {
+            Bot& b = *bots[i];
+            if (b.net.InRoom()) return true;
+            const int64_t now = NowMicros();
+            if (b.net.IsConnectedAndReady() && now - b.joinSentMicros > kJoinRetryMicros) {
+                b.joinSentMicros = now;
+                b.net.JoinRoom(bots[i - i % kPlayersPerRoom]->net.CurrentRoom()->name);
+            }
+            return false;
+        }));
     }
 
+public:
+    void Run(const std::atomic<bool>& stop) {
+        while (!stop) PumpOnce();
+    }
+
+private:
     template <class F>
     bool PumpUntil(F done) {
         const auto end = Clock::now() + std::chrono::seconds(60);
@@ -158,7 +182,7 @@ private:
             nextRoundMicros = NowMicros() + kRoundMicros;
             for (auto& b : bots) PumpAndChat(*b);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(kPumpMicros));
+        std::this_thread::sleep_for(std::chrono::microseconds(options.pumpMicros));
     }
 
     void PumpAndChat(Bot& b) {
@@ -171,7 +195,6 @@ private:
     }
 
     static constexpr int64_t kRoundMicros = 25000;
-    static constexpr int64_t kPumpMicros = 1000;
     std::vector<pollfd> fds;
     int64_t nextRoundMicros = 0;
     const Options& options;
@@ -211,25 +234,32 @@ double Percentile(std::vector<int32_t>& samples, double p) {
 
 }  // namespace
 
+void PrintCpu(const char* name, int pid, std::optional<uint64_t> before, std::optional<uint64_t> after,
+              double elapsed) {
+    if (!before || !after) return;
+    std::printf("%s %d %.1f\n", name, pid, double(*after - *before) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
+}
+
 int main(int argc, char** argv) {
     Options o;
-    std::string server = "127.0.0.1:7777";
-    CLI::App app{"baton-loadgen: rooms of streaming clients against one room server"};
-    app.add_option("--server", server, "HOST:PORT of the room server");
+    CLI::App app{"baton-loadgen: rooms of streaming clients through the masters of a room service"};
+    app.add_option("--server", o.servers, "HOST:PORT of a master (repeat for several)");
     app.add_option("--rooms", o.rooms, "rooms of 8 clients")->check(CLI::Range(1, 511));
     app.add_option("--seconds", o.seconds, "measured seconds")->check(CLI::Range(1, 3600));
     app.add_option("--warmup", o.warmupSeconds, "seconds of traffic before measuring")->check(CLI::Range(0, 600));
     app.add_option("--threads", o.threads, "client threads")->check(CLI::Range(1, 256));
     app.add_option("--rate", o.rateHz, "stream messages per second per client")->check(CLI::Range(1, 1000));
-    app.add_option("--server-pid", o.serverPid, "server process id, for server_cpu_pct");
+    app.add_option("--pump-us", o.pumpMicros, "microseconds a client thread sleeps between reads (a frame: 1000)")
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--server-pid", o.serverPids, "a server process id, for its CPU share (repeat for several)");
     CLI11_PARSE(app, argc, argv);
-    NetClientSettings address;
-    if (!ParseServerAddress(server, address)) {
-        std::fprintf(stderr, "--server must be HOST:PORT\n");
-        return 2;
+    for (const std::string& server : o.servers) {
+        NetClientSettings address;
+        if (!ParseServerAddress(server, address)) {
+            std::fprintf(stderr, "--server must be HOST:PORT, not %s\n", server.c_str());
+            return 2;
+        }
     }
-    o.host = address.host;
-    o.port = address.port;
     RaiseFileLimit();
 
     std::atomic<bool> measuring{false};
@@ -238,8 +268,11 @@ int main(int argc, char** argv) {
     std::atomic<int> ready{0};
     const int threads = std::min(o.threads, o.rooms);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.push_back(std::make_unique<Worker>(o, o.rooms / threads + (t < o.rooms % threads), measuring));
+    for (int t = 0, firstRoom = 0; t < threads; ++t) {
+        const int rooms = o.rooms / threads + (t < o.rooms % threads);
+        workers.push_back(std::make_unique<Worker>(o, rooms, firstRoom, measuring));
+        firstRoom += rooms;
+    }
     std::vector<std::thread> running;
     for (auto& w : workers)
         running.emplace_back([&, worker = w.get()] {
@@ -251,13 +284,17 @@ int main(int argc, char** argv) {
     if (failed) std::fprintf(stderr, "baton-loadgen: %d threads could not seat their clients\n", failed.load());
 
     std::this_thread::sleep_for(std::chrono::seconds(o.warmupSeconds));
-    const auto cpuBefore = o.serverPid ? CpuTicks(o.serverPid) : std::nullopt;
+    std::vector<std::optional<uint64_t>> cpuBefore;
+    for (int pid : o.serverPids) cpuBefore.push_back(CpuTicks(pid));
+    const auto selfBefore = CpuTicks(getpid());
     const auto start = Clock::now();
     measuring = true;
     std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
     measuring = false;
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto cpuAfter = o.serverPid ? CpuTicks(o.serverPid) : std::nullopt;
+    std::vector<std::optional<uint64_t>> cpuAfter;
+    for (int pid : o.serverPids) cpuAfter.push_back(CpuTicks(pid));
+    const auto selfAfter = CpuTicks(getpid());
     stop = true;
     for (auto& t : running) t.join();
 
@@ -273,8 +310,8 @@ int main(int argc, char** argv) {
     std::printf("msgs_out_per_s %.0f\n", double(total.received) / elapsed);
     std::printf("p50_ms %.2f\n", Percentile(total.latencyMicros, 0.50));
     std::printf("p99_ms %.2f\n", Percentile(total.latencyMicros, 0.99));
-    if (cpuBefore && cpuAfter)
-        std::printf("server_cpu_pct %.1f\n",
-                    double(*cpuAfter - *cpuBefore) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
+    for (size_t i = 0; i < o.serverPids.size(); ++i)
+        PrintCpu("server_cpu_pct", o.serverPids[i], cpuBefore[i], cpuAfter[i], elapsed);
+    PrintCpu("loadgen_cpu_pct", getpid(), selfBefore, selfAfter, elapsed);
     return failed ? 1 : 0;
 }

@@ -8,17 +8,6 @@
 
 namespace engine::net {
 
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
-
 bool ParseServerAddress(std::string_view text, NetClientSettings& settings) {
     const size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0) return false;
@@ -48,14 +37,71 @@ int64_t NetClient::ServerTimeMs() const { return bestRoundTripMs < 0 ? 0 : Local
 
 bool NetClient::Connect() {
     Disconnect();
-    log::Info("net: connecting to {}:{} as {} {}", settings.host, settings.port, settings.appId, gameVersion);
-    return connection.Open(settings.host, settings.port, settings.timeoutMs);
+    announcedConnected = false;
+    mastersTried = 0;
+    return OpenMaster(0);
+}
+
+bool NetClient::OpenMaster(size_t index) {
+    const auto list = Masters();
+    masterIndex = index % list.size();
+    const auto& [host, port] = list[masterIndex];
+    onGameServer = false;
+    welcomed = false;
+    entry.reset();
+    log::Info("net: connecting to {}:{} as {} {}", host, port, settings.appId, gameVersion);
+    return connection.Open(host, port, settings.timeoutMs);
+}
+
+std::vector<std::pair<std::string, uint16_t>> NetClient::Masters() const {
+    std::vector<std::pair<std::string, uint16_t>> list{{settings.host, settings.port}};
+    for (const std::string& text : settings.masters) {
+        NetClientSettings parsed;
+        if (ParseServerAddress(text, parsed))
+            list.emplace_back(parsed.host, parsed.port);
+        else
+            log::Warn("net: ignored the master address \"{}\"", text);
+    }
+    return list;
 }
 
 void NetClient::Disconnect() {
     if (!connection.IsOpen()) return;
     connection.Close();
-    OnEvent(NetConnection::EventType::Disconnected, nullptr, 0);
+    LoseConnection();
+}
+
+void NetClient::LoseConnection() {
+    ClearRoom();
+    userId.clear();
+    welcomed = false;
+    onGameServer = false;
+    entry.reset();
+    refusal.reset();
+    inLobby = false;
+    bestRoundTripMs = -1;
+    log::Info("net: disconnected");
+    Notify([](INetCallbacks& t) { t.OnDisconnected("disconnected"); });
+}
+
+// The connection ended without this client closing it: a game server that
+// did not let the client in sends it back to a master, one whose room it was
+// in is gone with the room, and a lost master gives way to the next one.
+void NetClient::OnConnectionLost() {
+    welcomed = false;
+    if (onGameServer && entry)
+        return BackToMaster(Refusal{entry->op, int32_t(ErrorCode::GameDoesNotExist), "game server unreachable"});
+    if (onGameServer) return LoseConnection();
+    inLobby = false;
+    if (++mastersTried < Masters().size() && OpenMaster(masterIndex + 1)) return;
+    LoseConnection();
+}
+
+void NetClient::BackToMaster(std::optional<Refusal> r) {
+    connection.Close();
+    refusal = std::move(r);
+    mastersTried = 0;
+    if (!OpenMaster(masterIndex)) LoseConnection();
 }
 
 void NetClient::Pump() {
@@ -113,18 +159,14 @@ void NetClient::Notify(F&& call) {
 void NetClient::OnEvent(NetConnection::EventType type, const uint8_t* data, size_t size) {
     switch (type) {
         case NetConnection::EventType::Connected:
-            Notify([](INetCallbacks& t) { t.OnConnected(); });
+            if (!announcedConnected) Notify([](INetCallbacks& t) { t.OnConnected(); });
+            announcedConnected = true;
             Send(Hello{kProtocolVersion, settings.appId, gameVersion});
+            if (onGameServer && entry) Send(net::EnterRoom{entry->ticket, entry->roomName, userId, entry->options});
             connection.Flush();
             return;
         case NetConnection::EventType::Disconnected:
-            ClearRoom();
-            userId.clear();
-            inLobby = false;
-            bestRoundTripMs = -1;
-            log::Info("net: disconnected");
-            Notify([](INetCallbacks& t) { t.OnDisconnected("disconnected"); });
-            return;
+            return OnConnectionLost();
         case NetConnection::EventType::Received: {
             std::string error;
             std::optional<Message> message = Decode(data, size, &error);
@@ -147,10 +189,12 @@ bool NetClient::SendRaw(const Message& message) { return connection.Send(Channel
 
 // ---- operations ------------------------------------------------------------
 
-bool NetClient::JoinLobby() { return IsConnectedAndReady() && Send(net::JoinLobby{}); }
+bool NetClient::JoinLobby() { return IsConnectedAndReady() && !onGameServer && Send(net::JoinLobby{}); }
 
 bool NetClient::CreateRoom(const RoomOptions& options) {
-    return IsConnectedAndReady() && !InRoom() && Send(net::CreateRoom{options});
+    if (!IsConnectedAndReady() || InRoom() || onGameServer) return false;
+    createOptions = options;
+    return Send(net::CreateRoom{options});
 }
 
 bool NetClient::JoinRoom(const std::string& name) {
@@ -210,7 +254,8 @@ NetPlayer* NetClient::FindPlayerMutable(int32_t actorNumber) { return const_cast
 void NetClient::Handle(Message& message) {
     std::visit(Overloaded{
                    [this](Welcome& m) { Handle(m); },
-                   [](Rejected& m) { log::Error("net: refused by the server: {}", m.reason); },
+                   [this](Rejected& m) { Handle(m); },
+                   [this](Redirect& m) { Handle(m); },
                    [this](LobbyJoined&) {
                        inLobby = true;
                        Notify([](INetCallbacks& t) { t.OnJoinedLobby(); });
@@ -224,6 +269,8 @@ void NetClient::Handle(Message& message) {
                    [this](LeftRoom&) {
                        ClearRoom();
                        Notify([](INetCallbacks& t) { t.OnLeftRoom(); });
+                       // Back in the lobby's reach once a master welcomes the client.
+                       if (onGameServer) return BackToMaster(std::nullopt);
                        Notify([](INetCallbacks& t) { t.OnConnectedToMaster(); });
                    },
                    [this](PlayerJoined& m) { Handle(m); },
@@ -248,15 +295,45 @@ void NetClient::Handle(Message& message) {
                message);
 }
 
+// A game server has a clock of its own: the client synchronises afresh with
+// whichever server it is on.
 void NetClient::Handle(Welcome& m) {
-    userId = m.userId;
+    welcomed = true;
     serverOffsetMs = m.serverTimeMs - LocalMs();
+    bestRoundTripMs = -1;
     nextTimeSyncMs = 0;
+    if (onGameServer) return;
+    mastersTried = 0;
+    userId = m.userId;
     log::Info("net: connected to the room service as {}", userId);
-    Notify([](INetCallbacks& t) { t.OnConnectedToMaster(); });
+    if (!refusal) return Notify([](INetCallbacks& t) { t.OnConnectedToMaster(); });
+    const Refusal r = *refusal;
+    refusal.reset();
+    NotifyRefusal(r);
+}
+
+// The room is on a game server: the client goes there with the ticket and
+// leaves the master.
+void NetClient::Handle(Redirect& m) {
+    if (onGameServer || room) return log::Warn("net: ignored a redirect to room {}", m.roomName);
+    log::Info("net: room {} is on {}:{}", m.roomName, m.host, m.port);
+    Entry next{m.op, m.roomName, m.ticket, m.op == Op::CreateRoom ? createOptions : RoomOptions{}};
+    connection.Close();
+    inLobby = false;
+    const bool opened = m.port > 0 && m.port <= 65535 && connection.Open(m.host, uint16_t(m.port), settings.timeoutMs);
+    onGameServer = true;
+    welcomed = false;
+    entry = std::move(next);
+    if (!opened) BackToMaster(Refusal{m.op, int32_t(ErrorCode::GameDoesNotExist), "game server unreachable"});
+}
+
+void NetClient::Handle(Rejected& m) {
+    log::Error("net: refused by the server: {}", m.reason);
+    if (onGameServer && entry) BackToMaster(Refusal{entry->op, int32_t(ErrorCode::NotAllowed), m.reason});
 }
 
 void NetClient::Handle(JoinedRoom& m) {
+    entry.reset();
     room = NetRoom{m.name, std::move(m.options), m.masterActorNumber, {}};
     localActor = m.localActorNumber;
     for (PlayerInfo& p : m.players)
@@ -267,17 +344,25 @@ void NetClient::Handle(JoinedRoom& m) {
     Notify([](INetCallbacks& t) { t.OnJoinedRoom(); });
 }
 
+// A game server that turns the client away sends it back to a master, where
+// the game hears of the failure of the operation it asked for.
 void NetClient::Handle(OpFailed& m) {
     log::Warn("net: operation {} failed ({}): {}", static_cast<int>(m.op), m.code, m.message);
-    switch (m.op) {
+    const bool entering = onGameServer && entry && (m.op == Op::CreateRoom || m.op == Op::JoinRoom);
+    if (entering) return BackToMaster(Refusal{entry->op, m.code, m.message});
+    NotifyRefusal({m.op, m.code, m.message});
+}
+
+void NetClient::NotifyRefusal(const Refusal& r) {
+    switch (r.op) {
         case Op::CreateRoom:
-            return Notify([&](INetCallbacks& t) { t.OnCreateRoomFailed(m.code, m.message); });
+            return Notify([&](INetCallbacks& t) { t.OnCreateRoomFailed(r.code, r.message); });
         case Op::JoinRoom:
-            return Notify([&](INetCallbacks& t) { t.OnJoinRoomFailed(m.code, m.message); });
+            return Notify([&](INetCallbacks& t) { t.OnJoinRoomFailed(r.code, r.message); });
         case Op::JoinRandom:
-            return Notify([&](INetCallbacks& t) { t.OnJoinRandomFailed(m.code, m.message); });
+            return Notify([&](INetCallbacks& t) { t.OnJoinRandomFailed(r.code, r.message); });
         default:
-            return Notify([&](INetCallbacks& t) { t.OnOperationFailed(m.op, m.code, m.message); });
+            return Notify([&](INetCallbacks& t) { t.OnOperationFailed(r.op, r.code, r.message); });
     }
 }
 
@@ -320,7 +405,12 @@ void NetClient::Handle(Instantiated& m) {
     auto& slot = objects[m.viewId];
     slot = std::make_unique<NetObject>(*this, m);
     const auto handler = modelHandlers.find(m.model);
-    if (handler != modelHandlers.end()) handler->second(*slot);
+    if (handler == modelHandlers.end()) {
+        // Kept: a handler registered later still gets it (RegisterModel).
+        return log::Error("net: object {} of player {} has the unknown model \"{}\"", m.viewId, m.ownerActorNumber,
+                          m.model);
+    }
+    handler->second(*slot);
 }
 
 void NetClient::Handle(RpcEvent& m) {

@@ -6,6 +6,14 @@
 // INetCallbacks calls from Pump(), which the game runs once per frame on the
 // main thread. Not thread-safe: one thread owns a client.
 //
+// The client speaks to a master (lobby, matchmaking) and, inside a room, to
+// the game server that holds it: a master answers a create or join with a
+// redirect and a ticket, and the client follows it by itself (connects
+// there, presents the ticket, drops the master), then goes back to a master
+// when it leaves the room or the game server turns it away, so the game sees
+// the same callbacks whichever server does what. A master that is lost is
+// replaced by the next one of the settings' list.
+//
 // Shared() is the process-wide client the game's scenes share (the connection
 // outlives the windows and scenes that use it); tests make their own.
 
@@ -34,6 +42,9 @@ struct NetClientSettings {
     int timeSyncIntervalMs = 1000;
     /// Connection attempts and silent servers give up after this long, ms.
     uint32_t timeoutMs = 5000;
+    /// Further masters ("HOST:PORT"), tried in turn after host:port when the
+    /// one in use cannot be reached or is lost.
+    std::vector<std::string> masters;
 };
 
 /// Reads "HOST:PORT" (as given by --server) into `settings`; false, leaving
@@ -83,7 +94,7 @@ public:
     // ---- state ---------------------------------------------------------
     bool IsConnected() const { return connection.IsOpen(); }
     /// Connected and accepted by the server, so operations may be sent.
-    bool IsConnectedAndReady() const { return connection.IsConnected() && !userId.empty(); }
+    bool IsConnectedAndReady() const { return connection.IsConnected() && welcomed && !userId.empty(); }
     bool InLobby() const { return inLobby; }
     bool InRoom() const { return room.has_value(); }
     bool IsMasterClient() const { return room && room->masterActorNumber == localActor; }
@@ -129,11 +140,36 @@ public:
     bool SendRaw(const Message& message);
 
 private:
+    /// A room a master sent this client to, until its game server lets it in.
+    struct Entry {
+        Op op = Op::JoinRoom;
+        std::string roomName;
+        std::string ticket;
+        RoomOptions options;
+    };
+    /// A refusal to report once a master has taken the client back.
+    struct Refusal {
+        Op op = Op::JoinRoom;
+        int32_t code = 0;
+        std::string message;
+    };
+
     template <class T>
     bool Send(const T& message, Channel channel = Channel::Reliable);
     void OnEvent(NetConnection::EventType type, const uint8_t* data, size_t size);
+    void OnConnectionLost();
+    /// Opens the connection to master `index` of the list; false if it cannot even start.
+    bool OpenMaster(size_t index);
+    std::vector<std::pair<std::string, uint16_t>> Masters() const;
+    /// Leaves the game server for a master, reporting `refusal` (if any) there.
+    void BackToMaster(std::optional<Refusal> refusal);
+    /// Drops everything and tells the game it is disconnected.
+    void LoseConnection();
+    void NotifyRefusal(const Refusal& refusal);
     void Handle(Message& message);
     void Handle(Welcome& m);
+    void Handle(Redirect& m);
+    void Handle(Rejected& m);
     void Handle(JoinedRoom& m);
     void Handle(OpFailed& m);
     void Handle(PlayerJoined& m);
@@ -158,6 +194,14 @@ private:
     NetConnection connection;
     std::vector<INetCallbacks*> targets;
     std::string userId;
+    bool welcomed = false;            ///< the server at the other end has welcomed this connection
+    bool onGameServer = false;        ///< the connection is to a game server, not a master
+    bool announcedConnected = false;  ///< OnConnected was told for this Connect()
+    size_t masterIndex = 0;
+    size_t mastersTried = 0;  ///< masters that failed in a row
+    std::optional<Entry> entry;
+    std::optional<Refusal> refusal;
+    RoomOptions createOptions;  ///< of the last CreateRoom, presented to the game server
     bool inLobby = false;
     std::optional<NetRoom> room;
     int32_t localActor = 0;

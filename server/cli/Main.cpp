@@ -1,8 +1,9 @@
-// baton-server: the room service as its own process. Stops cleanly on
+// baton-server: the room service as its own process, in the role its
+// settings give (a master with game loops by default). Stops cleanly on
 // SIGINT or SIGTERM.
 
 #include "platform/core/Log.h"
-#include "server/EnetServer.h"
+#include "server/RoomService.h"
 #include "server/ServerConfig.h"
 
 #include <csignal>
@@ -10,7 +11,7 @@
 
 namespace {
 
-server::EnetServer* running = nullptr;
+server::RoomService* running = nullptr;
 
 void OnSignal(int) {
     if (running) running->Stop();
@@ -25,12 +26,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return error.find("Usage") != std::string::npos ? 0 : 2;
     }
-    server::EnetServer server(*config);
-    if (!server.Start()) return 1;
-    running = &server;
+    server::RoomService service(*config);
+    if (!service.Start()) return 1;
+    running = &service;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    server.Run();
+    service.Run();
+    running = nullptr;
     engine::log::Info("server: stopped");
     return 0;
 }

@@ -56,10 +56,15 @@ protected:
 
     void Rebuild() { core = std::make_unique<ServerCore>(config, transport, metrics); }
 
-    /// A connection that has said hello with `version`.
-    ConnId Connect(const std::string& version = "1.0") {
+    /// A connection that has said hello with `version`, from an address of its own
+    /// unless one is given ("ip:port").
+    ConnId Connect(const std::string& version = "1.0", const std::string& address = "") {
         const ConnId id = nextId++;
-        core->OnConnect(id, "test", now);
+        core->OnConnect(id,
+                        address.empty()
+                            ? "10.0." + std::to_string(id / 250) + "." + std::to_string(id % 250 + 1) + ":5000"
+                            : address,
+                        now);
         Send(id, Hello{kProtocolVersion, config.appId, version});
         return id;
     }

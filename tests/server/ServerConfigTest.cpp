@@ -43,5 +43,26 @@ TEST(ServerConfigTest, BadInputIsReportedNotApplied) {
     std::filesystem::remove(broken);
 }
 
+TEST(ServerConfigTest, ClusterRolesNeedTheirDirectoryAndASecretThatIsNeverAFlag) {
+    std::string error;
+    const auto all = ParseServerArgs({"--game-threads", "4"}, error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->role, ServerRole::All);
+    EXPECT_EQ(all->gameThreads, 4);
+    EXPECT_FALSE(ParseServerArgs({"--role", "game"}, error)) << "no directory";
+    EXPECT_NE(error.find("--directory"), std::string::npos);
+    EXPECT_FALSE(ParseServerArgs({"--role", "master", "--directory", "redis://127.0.0.1:6390"}, error)) << "no secret";
+    EXPECT_NE(error.find("BATON_TICKET_SECRET"), std::string::npos);
+    EXPECT_FALSE(ParseServerArgs({"--role", "boss"}, error));
+    EXPECT_FALSE(ParseServerArgs({"--ticket-secret", "x"}, error)) << "a secret on the command line shows in ps";
+
+    const auto file = WriteFile("baton-cluster", R"({"role": "game", "ticketSecret": "sixteen bytes at least"})");
+    const auto game = ParseServerArgs({"--config", file.string(), "--directory", "redis://10.0.0.2:6390"}, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(game) << error;
+    EXPECT_EQ(game->role, ServerRole::Game);
+    EXPECT_EQ(game->ticketSecret, "sixteen bytes at least");
+}
+
 }  // namespace
 }  // namespace server

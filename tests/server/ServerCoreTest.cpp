@@ -170,24 +170,66 @@ TEST_F(ServerCoreTest, PlayersSetOnlyTheirOwnProperties) {
     EXPECT_EQ(changed.changed.at("Ready"), Value(true));
 }
 
-// Updates are each under the message limit, but their sum would make the room
-// too large for the message a late joiner receives (which clients refuse).
-TEST_F(ServerCoreTest, PropertiesThatWouldOutgrowTheJoinMessageAreRefused) {
+// A joiner gets the whole room in one message, which clients refuse above
+// kMaxMessageBytes: the room and every seat have a share of it. Here the room
+// and each of eight players fill theirs to the last byte accepted, and every
+// one of them still gets a JoinedRoom he can read (the recording transport
+// decodes each under the clients' limit).
+TEST_F(ServerCoreTest, AFullRoomWithPropertiesAtTheirLimitsIsJoinableUpToItsCapacity) {
     auto [master, room] = Host(MapRoom("forest"));
-    const std::string big(6000, 'x');
-    Send(master, SetPlayerProps{1, {{"a", big}}});
-    Send(master, SetPlayerProps{1, {{"b", big}}});
-    EXPECT_TRUE(transport.To<OpFailed>(master).empty());
-    Send(master, SetPlayerProps{1, {{"c", big}}});
-    EXPECT_EQ(transport.Last<OpFailed>(master).code, int32_t(ErrorCode::InvalidRequest));
-    Send(master, SetRoomProps{{{"c", big}}});
-    EXPECT_EQ(transport.To<OpFailed>(master).size(), 2u);
-    EXPECT_EQ(transport.To<PlayerPropsChanged>(master).size(), 2u);
+    const auto fill = [&](ConnId id, const auto& update) {
+        size_t accepted = 0, refused = kMaxMessageBytes;
+        while (accepted + 1 < refused) {
+            const size_t size = (accepted + refused) / 2;
+            const size_t failures = transport.To<OpFailed>(id).size();
+            Send(id, update(std::string(size, 'x')));
+            (transport.To<OpFailed>(id).size() == failures ? accepted : refused) = size;
+        }
+        Send(id, update(std::string(accepted, 'x')));
+        return accepted;
+    };
+    EXPECT_GT(fill(master, [](std::string v) { return SetRoomProps{{{"Blob", std::move(v)}}}; }), 3000u);
+    for (int32_t actor = 1; actor <= 8; ++actor) {
+        const ConnId id = actor == 1 ? master : Guest(room);
+        ASSERT_EQ(transport.To<JoinedRoom>(id).size(), 1u) << "player " << actor;
+        const size_t share = fill(id, [&](std::string v) {
+            return SetPlayerProps{actor, {{"SelCarSave", std::move(v)}}};
+        });
+        EXPECT_GT(share, 1000u) << "room enough for a car's record";
+    }
+    EXPECT_EQ(transport.Last<OpFailed>(Guest(room)).code, int32_t(ErrorCode::GameFull));
+}
 
-    const ConnId late = Guest(room);
-    const auto joined = transport.Last<JoinedRoom>(late);
-    EXPECT_EQ(joined.players.at(0).properties.size(), 2u);
-    EXPECT_FALSE(joined.options.customProperties.contains("c"));
+// One player fills his own share; another's "Ready" still goes through.
+TEST_F(ServerCoreTest, APlayerAtHisPropertyShareCannotBlockAnothersReady) {
+    auto [hog, room] = Host(MapRoom("forest"));
+    const ConnId honest = Guest(room);
+    for (int i = 0; i < 40; ++i) Send(hog, SetPlayerProps{1, {{"k" + std::to_string(i), std::string(1000, 'x')}}});
+    ASSERT_FALSE(transport.To<OpFailed>(hog).empty()) << "the hog reached his share";
+    Send(honest, SetPlayerProps{2, {{"Ready", true}}});
+    EXPECT_TRUE(transport.To<OpFailed>(honest).empty());
+    EXPECT_EQ(transport.Last<PlayerPropsChanged>(hog).changed.at("Ready"), Value(true));
+}
+
+// A client that reconnects after every burst gets no fresh allowance: over
+// two seconds the room hears no more of its streams than one connection may
+// send in that time, and it joins no more often than its address may connect.
+TEST_F(ServerCoreTest, AReconnectingFlooderDeliversNoMoreThanOneConnectionsAllowance) {
+    auto [honest, room] = Host(MapRoom("forest"));
+    const int64_t start = now;
+    for (int round = 0; now - start < 2000; ++round) {
+        const ConnId flooder = Connect("1.0", "203.0.113.7:" + std::to_string(40000 + round));
+        Send(flooder, JoinRoom{room});
+        Send(flooder, Instantiate{"car", {}, {}, {}});
+        for (const Instantiated& car : transport.To<Instantiated>(flooder))
+            for (int i = 0; i < 400; ++i) Send(flooder, StreamOut{car.viewId, {1.0f}});
+        core->OnDisconnect(flooder, now);
+        Advance(40);
+    }
+    const double allowance = config.messageBurst + config.messagesPerSecond * 2.0;
+    EXPECT_LE(double(transport.To<StreamIn>(honest).size()), allowance);
+    EXPECT_LE(transport.To<PlayerJoined>(honest).size(), size_t(config.connectBurstPerAddress + 2));
+    EXPECT_GT(metrics.totals.addressLimited, 0u);
 }
 
 TEST_F(ServerCoreTest, ObjectsAreStreamedCalledAndDestroyedOnlyByTheirOwner) {
@@ -264,9 +306,9 @@ TEST_F(ServerCoreTest, LobbyListsOpenVisibleRoomsWithOnlyTheirListedKeys) {
 TEST_F(ServerCoreTest, LobbyListIsCutToWhatClientsAccept) {
     const ConnId watcher = Connect();
     Send(watcher, JoinLobby{});
-    for (int i = 0; i < 3; ++i) Host(MapRoom(std::string(6000, 'm')));
+    for (int i = 0; i < 6; ++i) Host(MapRoom(std::string(3000, 'm')));
     Advance(1000);
-    EXPECT_EQ(transport.Last<RoomList>(watcher).rooms.size(), 1u);
+    EXPECT_EQ(transport.Last<RoomList>(watcher).rooms.size(), 3u);
 }
 
 TEST_F(ServerCoreTest, OversizedAndUndecodableMessagesAreCountedThenTheConnectionIsClosed) {

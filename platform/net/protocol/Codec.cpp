@@ -410,7 +410,7 @@ std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* err
 }
 
 // One encoder per message of the Message variant.
-static_assert(std::variant_size_v<Message> == 31, "list every new message here");
+static_assert(std::variant_size_v<Message> == 33, "list every new message here");
 template Bytes Encode(const Hello&);
 template Bytes Encode(const Welcome&);
 template Bytes Encode(const Rejected&);
@@ -442,5 +442,7 @@ template Bytes Encode(const Destroy&);
 template Bytes Encode(const Destroyed&);
 template Bytes Encode(const StreamOut&);
 template Bytes Encode(const StreamIn&);
+template Bytes Encode(const Redirect&);
+template Bytes Encode(const EnterRoom&);
 
 }  // namespace engine::net

@@ -17,7 +17,7 @@
 
 namespace engine::net {
 
-inline constexpr uint32_t kProtocolVersion = 1;
+inline constexpr uint32_t kProtocolVersion = 2;
 
 /// ENet channels: control, properties and remote calls travel reliable and
 /// ordered; state streams travel unreliable and sequenced (late ones dropped).
@@ -56,6 +56,8 @@ enum class MsgKind : uint8_t {
     StreamIn,
     TimeRequest,
     TimeReply,
+    Redirect,
+    EnterRoom,
 };
 
 /// Operations that can fail with an OpFailed answer.
@@ -461,10 +463,51 @@ struct StreamIn {
     }
 };
 
+// ---- redirection to a game server ----------------------------------------
+
+/// Master -> client: the answer to a CreateRoom, JoinRoom or JoinRandom (`op`)
+/// when the room lives on a game server. The client connects to host:port,
+/// says Hello and sends EnterRoom with the ticket, which only that server
+/// accepts, for that room and user, and only until it expires.
+struct Redirect {
+    static constexpr MsgKind kKind = MsgKind::Redirect;
+    Op op = Op::JoinRoom;
+    std::string host;
+    int32_t port = 0;
+    std::string roomName;
+    std::string ticket;
+    template <class S, class F>
+    static void Fields(S& s, F&& f) {
+        f(s.op, s.host, s.port, s.roomName, s.ticket);
+    }
+};
+
+/// Client -> game server, right after its Hello: enter (or, when the ticket
+/// says so, create with `options`) the room a master sent it to.
+struct EnterRoom {
+    static constexpr MsgKind kKind = MsgKind::EnterRoom;
+    std::string ticket;
+    std::string roomName;
+    std::string userId;
+    RoomOptions options;
+    template <class S, class F>
+    static void Fields(S& s, F&& f) {
+        f(s.ticket, s.roomName, s.userId, s.options);
+    }
+};
+
+/// A visitor of a Message made of one lambda per message type (and `auto&` for the rest).
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 using Message =
     std::variant<Hello, Welcome, Rejected, TimeRequest, TimeReply, JoinLobby, LobbyJoined, RoomList, CreateRoom,
                  JoinRoom, JoinRandom, LeaveRoom, OpFailed, JoinedRoom, LeftRoom, PlayerJoined, PlayerLeft,
                  MasterChanged, SetRoomProps, RoomPropsChanged, SetPlayerProps, PlayerPropsChanged, CloseRoom, RpcCall,
-                 RpcEvent, Instantiate, Instantiated, Destroy, Destroyed, StreamOut, StreamIn>;
+                 RpcEvent, Instantiate, Instantiated, Destroy, Destroyed, StreamOut, StreamIn, Redirect, EnterRoom>;
 
 }  // namespace engine::net

@@ -1,7 +1,8 @@
 #pragma once
 // Test helpers for the room service: a real baton-server process on a free
-// loopback port (stopped when the helper goes), and a headless NetClient that
-// records every callback it gets.
+// loopback port (stopped when the helper goes), a redis-server for the
+// cluster's directory, and a headless NetClient that records every callback
+// it gets.
 
 #include "platform/net/NetClient.h"
 
@@ -39,47 +40,43 @@ inline uint16_t FreeTcpPort() {
     return ntohs(addr.sin_port);
 }
 
-class ServerProcess {
+/// A child process whose output goes to a log file; killed (SIGTERM) and reaped when the helper goes.
+class ChildProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
-        const char* bin = std::getenv("BATON_BINARY_DIR");
-        const std::string exe = std::string(bin ? bin : ".") + "/server/baton-server";
+    ChildProcess(const std::string& exe, const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         logPath = std::filesystem::temp_directory_path() /
-                  ("baton-server-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".log");
-        std::vector<std::string> args{exe, "--port", "0", "--bind", "127.0.0.1"};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+                  ("baton-child-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".log");
+        std::vector<std::string> argv{exe};
+        argv.insert(argv.end(), args.begin(), args.end());
         pid = fork();
         if (pid == 0) {
             const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> raw;
+            for (auto& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            execvp(exe.c_str(), raw.data());
             _exit(127);
         }
-        const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");
-        for (int i = 0; i < 500 && port == 0; ++i) {
-            std::smatch match;
-            const std::string text = Log();
-            if (std::regex_search(text, match, listening))
-                port = uint16_t(std::stoi(match[1]));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_NE(port, 0) << "baton-server did not start: " << exe << "\n" << Log();
     }
-
-    ~ServerProcess() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+    ~ChildProcess() {
+        Kill(SIGTERM);
         std::filesystem::remove(logPath);
     }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
-    uint16_t Port() const { return port; }
+    /// Sends `signal` and waits for the process to end.
+    void Kill(int signal) {
+        if (pid <= 0) return;
+        kill(pid, signal);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    pid_t Pid() const { return pid; }
 
     std::string Log() const {
         std::ifstream in(logPath);
@@ -88,11 +85,92 @@ public:
         return text.str();
     }
 
+    /// The first number `pattern`'s group 1 matches in the log, waiting up to five seconds; 0 if none.
+    int WaitForLog(const std::string& pattern) const {
+        const std::regex expression(pattern);
+        for (int i = 0; i < 500; ++i) {
+            std::smatch match;
+            const std::string text = Log();
+            if (std::regex_search(text, match, expression)) return match.size() > 1 ? std::stoi(match[1]) : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    }
+
 private:
     static inline int counter = 0;
     pid_t pid = -1;
-    uint16_t port = 0;
     std::filesystem::path logPath;
+};
+
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {},
+                           const std::vector<std::pair<std::string, std::string>>& environment = {})
+        : process(Executable(), Args(std::move(extraArgs)), environment) {
+        port = uint16_t(process.WaitForLog("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        EXPECT_NE(port, 0) << "baton-server did not start: " << Executable() << "\n" << Log();
+    }
+
+    uint16_t Port() const { return port; }
+    std::string Log() const { return process.Log(); }
+    /// Whether the log shows `text` within five seconds.
+    bool LogShows(const std::string& text) const {
+        for (int i = 0; i < 500; ++i) {
+            if (Log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    /// Ends the server with `signal` (SIGKILL: as if its machine died).
+    void Kill(int signal) { process.Kill(signal); }
+
+private:
+    static std::string Executable() {
+        const char* bin = std::getenv("BATON_BINARY_DIR");
+        return std::string(bin ? bin : ".") + "/server/baton-server";
+    }
+    static std::vector<std::string> Args(std::vector<std::string> extra) {
+        std::vector<std::string> args{"--port", "0", "--bind", "127.0.0.1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    ChildProcess process;
+    uint16_t port = 0;
+};
+
+/// A redis-server on a free loopback port, saving nothing, for the cluster's directory.
+class RedisProcess {
+public:
+    /// Whether redis-server is installed (scripts/setup installs it).
+    static bool Available() { return std::system("command -v redis-server > /dev/null 2>&1") == 0; }
+
+    RedisProcess()
+        : port(FreeTcpPort()),
+          process("redis-server",
+                  {"--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no"}) {
+        EXPECT_NE(process.WaitForLog("Ready to accept connections"), 0) << process.Log();
+    }
+
+    uint16_t Port() const { return port; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port); }
+    /// Runs one redis-cli command against it; its output.
+    std::string Command(const std::string& arguments) const {
+        const std::string command = "redis-cli -p " + std::to_string(port) + " " + arguments + " 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+            pclose(pipe);
+        }
+        return out;
+    }
+    void Kill(int signal) { process.Kill(signal); }
+
+private:
+    uint16_t port;
+    ChildProcess process;
 };
 
 /// A headless client of the room service that records what it is told.

@@ -1,0 +1,73 @@
+#pragma once
+// A master's logic, independent of sockets: the lobby and matchmaking of a
+// cluster, served from the directory. A client says hello and gets its user
+// id; the lobby lists the rooms of every game server; a create, a join by
+// name or a random join is answered with a Redirect to the game server that
+// holds the room (for a new room: the least-loaded one) and a ticket for it.
+// Single-threaded like ServerCore; the Directory and TicketSigner are the
+// caller's and must outlive it.
+
+#include "server/ClientGate.h"
+#include "server/Directory.h"
+#include "server/Metrics.h"
+#include "server/ServerConfig.h"
+#include "server/ServiceCore.h"
+#include "server/TicketSigner.h"
+
+#include <memory>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+namespace server {
+
+class MasterCore final : public ServiceCore {
+public:
+    MasterCore(ServerConfig config, Transport& transport, Metrics& metrics, Directory& directory,
+               const TicketSigner& signer);
+
+    void OnConnect(ConnId id, const std::string& address, int64_t nowMs) override;
+    void OnDisconnect(ConnId id, int64_t nowMs) override;
+    void OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t nowMs) override;
+    void Tick(int64_t nowMs) override;
+
+private:
+    /// A room a player is sent to, and where it lives.
+    struct Target {
+        const GameServerEntry* server = nullptr;
+        std::string room;
+    };
+
+    void Dispatch(ConnId id, Client& c, engine::net::Message&& message, int64_t nowMs);
+    void OnHello(ConnId id, Client& c, const engine::net::Hello& m, int64_t nowMs);
+    void OnJoinLobby(ConnId id);
+    void OnCreateRoom(ConnId id, Client& c, engine::net::RoomOptions options);
+    void OnJoinRoom(ConnId id, Client& c, const std::string& name);
+    void OnJoinRandom(ConnId id, Client& c, const engine::net::JoinRandom& m);
+    /// Signs a ticket for `target` and sends the player there.
+    void Redirect(ConnId id, Client& c, engine::net::Op op, const Target& target, bool create);
+
+    /// The least-loaded game server with room for one more room, or null.
+    const GameServerEntry* LeastLoaded(const DirectoryView& view) const;
+    /// Players this master sent to a server or room lately.
+    int Pending(const std::string& key) const;
+    std::string NewRoomName(const DirectoryView& view);
+    void SendLobbyLists(const DirectoryView& view);
+
+    ServerConfig config;
+    Transport& transport;
+    Metrics& metrics;
+    Directory& directory;
+    const TicketSigner& signer;
+    ClientGate gate;
+    std::unordered_map<ConnId, bool> inLobby;
+    /// When this master sent players to a server ("s:ID") or room ("r:NAME").
+    std::unordered_map<std::string, std::vector<int64_t>> pending;
+    int64_t clockMs = 0;
+    uint64_t seenVersion = 0;
+    std::mt19937_64 random;
+    bool lobbyDirty = false;
+    int64_t lastLobbyListMs = 0;
+};
+
+}  // namespace server
