@@ -23,25 +23,22 @@ using namespace engine::net;
 // Decodes everything the server sends, so its own output is fuzzed too.
 class CheckingTransport final : public server::Transport {
 public:
-    void Send(server::ConnId, Channel, const Bytes& bytes) override
-    {
-        if (!Decode(bytes.data(), bytes.size())) __builtin_trap(); // the server sent what it cannot read
+    void Send(server::ConnId, Channel, const Bytes& bytes) override {
+        if (!Decode(bytes.data(), bytes.size())) __builtin_trap();  // the server sent what it cannot read
     }
-    void SendToMany(const std::vector<server::ConnId>& to, Channel c, const Bytes& bytes) override
-    {
+    void SendToMany(const std::vector<server::ConnId>& to, Channel c, const Bytes& bytes) override {
         if (!to.empty()) Send(to.front(), c, bytes);
     }
     void Close(server::ConnId) override {}
 };
 
-template <class T> void Deliver(server::ServerCore& core, server::ConnId id, const T& message, int64_t now)
-{
+template <class T>
+void Deliver(server::ServerCore& core, server::ConnId id, const T& message, int64_t now) {
     const Bytes bytes = Encode(message);
     core.OnMessage(id, bytes.data(), bytes.size(), now);
 }
 
-void Prepare(server::ServerCore& core, int64_t now)
-{
+void Prepare(server::ServerCore& core, int64_t now) {
     for (server::ConnId id = 1; id <= 4; ++id) core.OnConnect(id, "fuzz", now);
     for (server::ConnId id = 1; id <= 3; ++id) Deliver(core, id, Hello{kProtocolVersion, "baton", "1.0"}, now);
     RoomOptions options;
@@ -54,10 +51,9 @@ void Prepare(server::ServerCore& core, int64_t now)
     Deliver(core, 3, JoinLobby{}, now);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckingTransport transport;
     server::Metrics metrics;
     server::ServerConfig config;
