@@ -8,6 +8,7 @@
 #include "menus/ValueDisplay.h"
 #include "menus/framework/WindowManager.h"
 #include "platform/core/Clock.h"
+#include "vehicles/audio/MusicController.h"
 
 namespace baton {
 
@@ -36,6 +37,7 @@ void LobbyMode::Start() {
     }
     if (popupWindowManager) popupWindowManager->Init({});
     DailyChoresPopup::ChorePerformed(DailyChoresTypes::Login, 1);
+    if (MusicController* music = MusicController::Instance()) music->PlayNextMenu();
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The entry of the menu scene: puts the game into the lobby state, reads the
 // profile, prepares both window managers and the value displays, names a new
-// player and opens the first window, and credits the daily login chore.
+// player and opens the first window, credits the daily login chore and starts the
+// next menu track when the music player exists.
 // Also carries the developer test commands, which change the profile and save
 // it at once; the scene wires them only when the developer setting is on.
 

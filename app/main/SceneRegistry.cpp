@@ -1,7 +1,9 @@
 #include "app/main/SceneRegistry.h"
 
+#include "app/devscenes/CarLabScene.h"
 #include "app/gallery/UiGalleryScene.h"
 #include "app/scenes/MainMenuScene.h"
+#include "app/scenes/RaceScene.h"
 
 namespace baton {
 
@@ -10,6 +12,8 @@ void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context) {
     shared.catalogues = CataloguesOf(context);
     RegisterUiGalleryScene(scenes, shared);
     RegisterMenuScenes(scenes, shared);
+    RegisterCarLabScene(scenes, shared);
+    RegisterRaceScenes(scenes, shared);
 }
 
 std::string DefaultScene(const engine::SceneManager& scenes) {

@@ -7,15 +7,23 @@
 
 #include "app/tool/CarTestCommands.h"
 #include "app/tool/CatalogueCommands.h"
+#include "app/tool/IconCommands.h"
+#include "app/tool/ImportCommands.h"
 #include "app/tool/ModelCommands.h"
+#include "app/tool/MusicCommands.h"
 #include "app/tool/ProfileCommands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"baton-tool: catalogue authoring, car tests, model generation and profile support for Baton"};
+    CLI::App app{
+        "baton-tool: catalogue authoring, car tests, model and music generation, car icons, scenery import and "
+        "profile support for Baton"};
     app.require_subcommand(1);
     baton::AddCatalogueCommands(app);
     baton::AddCarTestCommands(app);
     baton::AddModelCommands(app);
+    baton::AddMusicCommands(app);
+    baton::AddIconCommands(app);
+    baton::AddImportCommands(app);
     baton::AddProfileCommands(app);
     try {
         app.parse(argc, argv);

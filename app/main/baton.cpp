@@ -5,6 +5,7 @@
 #include "data/ContentCatalogues.h"
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
@@ -20,6 +21,9 @@
 #include <string>
 
 namespace {
+
+/// Frames a scripted headless race may take at most (about 46 hours of game time).
+constexpr int kScriptedRaceFrames = 10'000'000;
 
 /// CLI11 check of --server: "" when `text` is a host and a port 1..65535.
 std::string CheckServer(const std::string& text) {
@@ -87,7 +91,21 @@ int main(int argc, char** argv) {
                    "Room server HOST:PORT (default: an in-process server on loopback)")
         ->check(CLI::Validator(CheckServer, ""))
         ->type_name("HOST:PORT");
+    cli.add_option("--room-players", context.raceRun.roomPlayers,
+                   "A race scene started with --scene waits for this many players in its room (default 1)")
+        ->check(CLI::Range(1, 8))
+        ->type_name("N");
+    cli.add_flag("--drive", context.raceRun.scriptedDriver,
+                 "A race scene drives the local car along the track and plays the race end by itself, as fast as "
+                 "the machine allows when headless (test clients, bots)");
+    cli.add_option("--freeze-at", context.raceRun.freezeAt,
+                   "With --drive, stop dead in the countdown or after the first counted crossing (for kill tests)")
+        ->check(CLI::IsMember({"countdown", "lap"}))
+        ->type_name("WHEN");
     CLI11_PARSE(cli, argc, argv);
+    context.raceRun.playRaceEnd = context.raceRun.scriptedDriver;
+    // A scripted headless race runs on the virtual clock until its pilot ends the program.
+    if (context.raceRun.scriptedDriver && options.headless && options.frames <= 0) options.frames = kScriptedRaceFrames;
 
     if (!size.empty()) {
         const auto parsed = engine::ParseSize(size);
@@ -120,7 +138,12 @@ int main(int argc, char** argv) {
     engine::ui::SpriteRegistry::Instance().LoadFolder(context.contentDir / "sprites");
     std::unique_ptr<server::EmbeddedServer> embedded;
     ConnectRoomService(context.serverAddress, embedded);
+    // Headless runs keep the silent audio device; a window brings the speakers (or, with no
+    // output device, a line in the log and a silent game).
+    if (!options.headless) engine::AudioSystem::Instance().OpenDevice();
     scenes.LoadScene(start);
     AddNetPump(scenes);
-    return engine::RunApp(loop, options);
+    const int rc = engine::RunApp(loop, options);
+    engine::AudioSystem::Instance().Reset();  // closes the output before the program's statics go
+    return rc;
 }

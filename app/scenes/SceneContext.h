@@ -9,6 +9,20 @@ namespace baton {
 
 class ContentCatalogues;
 
+/// How a race scene started on its own is run (baton's --room-players, --drive, --freeze-at):
+/// test clients and bots race without the menu.
+struct RaceRunOptions {
+    /// Players the room must hold before the race starts.
+    int roomPlayers = 1;
+    /// The local car follows the track by itself.
+    bool scriptedDriver = false;
+    /// The race windows are clicked through and the program ends back in the menu.
+    bool playRaceEnd = false;
+    /// With playRaceEnd, stop the process in its tracks (for a test to kill it): "" never,
+    /// "countdown" when the countdown starts, "lap" after the first counted crossing.
+    std::string freezeAt;
+};
+
 /// What scene builders may read: where the designer content is and which room server to use.
 struct SceneContext {
     std::filesystem::path contentDir;
@@ -17,6 +31,7 @@ struct SceneContext {
     /// The catalogues of `contentDir`, shared by every builder; RegisterScenes loads them once
     /// when empty. Kept alive by the builders.
     std::shared_ptr<const ContentCatalogues> catalogues = nullptr;
+    RaceRunOptions raceRun;
 };
 
 /// `context.catalogues`, or the catalogues of `context.contentDir` freshly loaded when empty

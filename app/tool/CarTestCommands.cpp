@@ -1,9 +1,11 @@
 #include "app/tool/CarTestCommands.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/ContentCatalogues.h"
+#include "vehicles/tools/CarConfigFile.h"
 #include "vehicles/tools/CarTestBench.h"
 
 namespace baton {
@@ -12,6 +14,7 @@ namespace {
 struct CarTestOptions {
     std::string carId;
     std::string contentDir;
+    std::string configFile;
     int speed = 0, acceleration = 0, power = 0, handling = 0, suspension = 0;
 };
 
@@ -36,6 +39,11 @@ void RunCarTest(const CarTestOptions& o, std::ostream& out) {
     const CarConfig* templ = catalogues.carConfigSo.Find(o.carId);
     if (!templ) throw CLI::RuntimeError("unknown car id: " + o.carId, 3);
     CarConfig car = templ->Clone();
+    if (!o.configFile.empty()) {
+        std::optional<CarConfig> fromFile = ReadCarConfigFile(o.configFile);
+        if (!fromFile) throw CLI::RuntimeError("no readable car configuration in " + o.configFile, 5);
+        car = *fromFile;
+    }
     car.levels = {.speed = o.speed,
                   .acceleration = o.acceleration,
                   .power = o.power,
@@ -57,6 +65,8 @@ void AddCarTestCommands(CLI::App& app, std::ostream& out) {
     cmd->add_option("--handling", options->handling, "Handling upgrade level");
     cmd->add_option("--suspension", options->suspension, "Suspension upgrade level");
     cmd->add_option("--content", options->contentDir, "Content folder (default: BATON_CONTENT_DIR or ./content)");
+    cmd->add_option("--config", options->configFile,
+                    "Car configuration file (as the car lab saves them) to test instead of the catalogue's");
     cmd->callback([options, &out] { RunCarTest(*options, out); });
 }
 

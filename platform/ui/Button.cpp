@@ -36,7 +36,10 @@ void Button::HandlePointerDown(const PointerEvent&) {
 
 void Button::HandlePointerUp(const PointerEvent&, bool) { Release(); }
 
-void Button::HandleClick(const PointerEvent&) { OnClick.Invoke(); }
+void Button::HandleClick(const PointerEvent&) {
+    OnAnyClick.Invoke();
+    OnClick.Invoke();
+}
 
 void Button::HandlePointerCancel() { Release(); }
 

@@ -21,6 +21,8 @@ public:
 
     /// Raised on every click, after the pointer-up event.
     Event<> OnClick;
+    /// Raised on a click of any button, before its own OnClick (the interface's click sound).
+    static inline Event<> OnAnyClick;
     /// Raised when a pointer goes down on the (interactable) button.
     Event<> OnPointerDown;
     /// Raised when that pointer is lifted (over the button or not) or the press is cancelled.

@@ -32,6 +32,8 @@ public:
 
     float MaxRpm() const { return maxRpm; }
     float CurRpm() const { return engineRpm_ + throttleRpm_; }
+    /// The throttle's share of CurRpm (throttle x throttleRpmBoost, eased), rpm.
+    float ThrottleRpm() const { return throttleRpm_; }
     int CurGear() const { return gear_; }
     float WheelRpm() const { return wheelRpm_; }
     /// False while no wheel drives (the engine sound is stopped).

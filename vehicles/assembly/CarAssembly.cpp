@@ -10,6 +10,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "vehicles/assembly/CarConfigApplyHelper.h"
+#include "vehicles/audio/CarSounds.h"
 
 namespace baton {
 
@@ -57,6 +58,7 @@ engine::GameObject* InstantiateCar(const Blueprint& model, engine::Scene& scene,
     // A car held on a stand does not run the vehicle model, so its wheels stay
     // where the model put them; dressing it still writes onto the controller.
     vc->SetEnabled(!options.kinematic);
+    if (!options.kinematic) AddCarSounds(*root);
     auto* helper = root->AddComponent<CarConfigApplyHelper>();
     helper->tuningPartsApply = TuningPartsApplyHelper::FromModel(*root);
     AddShadow(scene, *root);

@@ -20,7 +20,8 @@ namespace baton {
 
 struct CarAssemblyOptions {
     /// Held in place (menu stands, screenshots) instead of simulated: the body is
-    /// kinematic and the controller disabled.
+    /// kinematic and the controller disabled. A simulated car also gets its sounds
+    /// (engine and collisions, vehicles/audio/CarSounds.h).
     bool kinematic = true;
 };
 

@@ -1,6 +1,7 @@
 #include "vehicles/effects/CarExplosionController.h"
 
 #include "platform/assets/ModelAsset.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
@@ -43,6 +44,7 @@ engine::GameObject* CarExplosionController::Explode() {
     glm::vec3 pos = marker->GetTransform().Position();
     glm::quat rot = marker->GetTransform().Rotation();
     SpawnParticleBurst(*scene, "Explosion", explosionFxBlueprint, pos, rot, nullptr);
+    engine::SoundEffects::PlayAt(engine::SoundEffect::Explosion, pos);
     if (!explodedBlueprint) {
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // with flags that must be refused.
 
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace engine::test;  // the virtual display's helpers
 
 /// The build folder: $BATON_BINARY_DIR, else the one this suite was configured for.
 fs::path BinaryDir() {
@@ -25,25 +27,6 @@ fs::path BinaryDir() {
 }
 
 fs::path Baton() { return BinaryDir() / "app" / "baton"; }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-/// Runs a shell command; its exit code, or -1 when it did not exit normally.
-int RunShell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveXvfb() { return RunShell("command -v Xvfb >/dev/null 2>&1") == 0; }
-
-/// `command` run on a private virtual display. Xvfb picks a free display number itself and
-/// writes it to a file (-displayfd), so suites running side by side never collide.
-std::string OnVirtualDisplay(const std::string& command, const fs::path& scratch) {
-    const std::string file = Quoted(scratch / "display");
-    return "Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >" + file + " 2>/dev/null & xvfb=$!; " +
-           "for i in $(seq 100); do [ -s " + file + " ] && break; sleep 0.1; done; " + "DISPLAY=:$(cat " + file +
-           ") LIBGL_ALWAYS_SOFTWARE=1 " + command + "; rc=$?; " + "kill $xvfb; wait $xvfb 2>/dev/null; exit $rc";
-}
 
 TEST(GalleryScreenshot, WindowUnderXvfbIsCapturedAtItsSize) {
     if (!HaveXvfb()) {

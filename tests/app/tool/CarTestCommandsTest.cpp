@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
+#include "vehicles/tools/CarConfigFile.h"
+#include "vehicles/tools/CarTestBench.h"
 
 namespace baton {
 namespace {
@@ -49,6 +54,20 @@ TEST(CarTestCommand, UnknownCarsAndLevelsOutOfRangeFailWithTheirCodes) {
     EXPECT_EQ(RunCarTest({"Pebble", "--handling", "11"}, out), 4);
     EXPECT_EQ(RunCarTest({"Pebble", "--power", "-1"}, out), 4);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(CarTestCommand, AConfigurationFileIsTestedInsteadOfTheCatalogueCar) {
+    engine::test::TempDir dir;
+    CarConfig tuned;
+    tuned.id = "Pebble";
+    tuned.tuning.maxSpeedForward = 20.0f;  // the rest of a fresh record's values
+    ASSERT_TRUE(WriteCarConfigFile(tuned, dir.Path() / "Pebble.cfg"));
+    std::string out;
+    ASSERT_EQ(RunCarTest({"Pebble", "--config", (dir.Path() / "Pebble.cfg").string()}, out), 0);
+    EXPECT_EQ(out, CarTestBench::Run(tuned).Report());
+    std::ofstream(dir.Path() / "Bad.cfg") << R"({"mass": "heavy"})";
+    EXPECT_EQ(RunCarTest({"Pebble", "--config", (dir.Path() / "Bad.cfg").string()}, out), 5);
+    EXPECT_EQ(RunCarTest({"Pebble", "--config", (dir.Path() / "None.cfg").string()}, out), 5);
 }
 
 }  // namespace
