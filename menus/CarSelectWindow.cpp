@@ -66,13 +66,15 @@ void CarSelectWindow::SelectCar(const std::string& id) {
         return;
     }
     selectedCarCfg = *cfg;
-    if (carStatsComparisonUI) carStatsComparisonUI->UpdateFills(selectedCarCfg, nullptr);
     CarSave shown = CarSave::CarSaveFromConfig(*cfg);
     if (auto player = PlayerSave::Instance()) {
         auto owned =
             std::find_if(player->cars.begin(), player->cars.end(), [&](const CarSave& c) { return c.id == id; });
         if (owned != player->cars.end()) shown = *owned;
     }
+    // An owned car's bars show it as the player has upgraded it.
+    CarConfig::ApplyValuesFromSave(selectedCarCfg, shown);
+    if (carStatsComparisonUI) carStatsComparisonUI->UpdateFills(selectedCarCfg, nullptr);
     displayCarModule.ShowCar(shown, nullptr);
     currentCarId_ = id;
     OnSelect(id);

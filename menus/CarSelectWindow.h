@@ -49,7 +49,7 @@ public:
     /// Rebuilds the list: every entry destroyed (last first), one per filtered config.
     void UpdateButtons();
     /// Shows the car `id` (the player's own if owned, else a catalogue car) and
-    /// its stats, marks it in the list. Re-selecting the current car does nothing;
+    /// its stats (an owned car's with its upgrades), marks it in the list. Re-selecting the current car does nothing;
     /// an id the catalogue lacks is logged and changes nothing.
     void SelectCar(const std::string& id);
     void ClearSelection();

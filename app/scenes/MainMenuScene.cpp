@@ -6,12 +6,18 @@
 #include "app/scenes/MenuWindows.h"
 #include "app/scenes/MenuWorld.h"
 #include "data/ContentCatalogues.h"
+#include "live/DailyChoresPopup.h"
+#include "live/GachaMainWindow.h"
+#include "live/GachaPrizesWindow.h"
+#include "live/GachaSpinWindow.h"
 #include "menus/CarMenuRotate.h"
+#include "menus/CarShopWindow.h"
 #include "menus/FirstCarSelectionWindow.h"
 #include "menus/GarageCarSelectWindow.h"
 #include "menus/GarageWindow.h"
 #include "menus/LobbyWindow.h"
 #include "menus/NameEnterWindow.h"
+#include "menus/PartsUpgradeWindow.h"
 #include "menus/SettingsWindow.h"
 #include "menus/UIDragZone.h"
 #include "menus/framework/WindowCameraModule.h"
@@ -24,6 +30,7 @@
 #include "platform/ui/UiFactory.h"
 #include "race/LobbyMode.h"
 #include "vehicles/assembly/CarResourceManager.h"
+#include "vehicles/audio/MusicLibrary.h"
 
 namespace baton {
 
@@ -42,7 +49,8 @@ void PlaceDisplays(const MenuWindows& ui, const MenuWorld& w, const ContentCatal
         {&ui.firstCar->displayCarModule, w.lobbyStand},     {&ui.lobby->displayCarModule, w.lobbyStand},
         {&ui.garage->displayCarModule, w.garageStand},      {&ui.picker->displayCarModule, w.garageStand},
         {&ui.garage->displayModules[0], w.garagePlaces[0]}, {&ui.garage->displayModules[1], w.garagePlaces[1]},
-        {&ui.garage->displayModules[2], w.garagePlaces[2]}};
+        {&ui.garage->displayModules[2], w.garagePlaces[2]}, {&ui.shop->displayCarModule, w.lobbyStand},
+        {&ui.upgrade->displayCarModule, w.lobbyStand}};
     for (const auto& [module, stand] : displays) {
         module->placeholder = stand;
         module->templatesConfigs = &c.carConfigSo;
@@ -102,6 +110,7 @@ void DeveloperPanel(MenuWiring& wiring, engine::ui::Canvas& canvas, LobbyMode& l
 
 void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::filesystem::path& contentDir) {
     MenuWorld world = BuildMenuWorld(scene, contentDir / "models");
+    AddMusicPlayer(scene, contentDir / "music");
     engine::GameObject* services = scene.CreateObject("MenuServices");
     auto* resources = services->AddComponent<CarResourceManager>();
     resources->carResourcesHolder = &c.carResourcesSo;
@@ -119,7 +128,13 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
     main->Register(WindowID::PlayerNameEnterLobby, *ui.nameLobby);
     main->Register(WindowID::Settings, *ui.settings);
     RegisterTrackChoiceWindows(*main, ui.trackChoice);
+    main->Register(WindowID::CarShop, *ui.shop);
+    main->Register(WindowID::PartsUpgrade, *ui.upgrade);
+    main->Register(WindowID::GachaMain, *ui.gacha.main);
+    main->Register(WindowID::GachaSpin, *ui.gacha.spin);
+    main->Register(WindowID::GachaPrizes, *ui.gacha.prizes);
     auto* popups = scene.CreateObject("Popups")->AddComponent<WindowManager>();
+    popups->Register(WindowID::DailyChores, *ui.chores);
     auto* lobby = services->AddComponent<LobbyMode>();
     lobby->windowManager = main;
     lobby->popupWindowManager = popups;

@@ -3,10 +3,10 @@
 //
 // MainMenu: the lobby entry (LobbyMode) with the main and popup window
 // managers, the first-car choice, lobby, garage with its place picker, the
-// name window, the settings window, the race mode and the track choices; the
-// car on display turns by dragging on a lit stand and the camera moves to each
-// window's spot. Windows later parts of the game add (shop, upgrade, gacha) have
-// their lobby buttons hidden until they exist. With the environment variable
+// name window, the settings window, the race mode and the track choices, the car
+// shop, the upgrade screen and the three gacha windows, and the daily chores popup
+// in the popup manager; the car on display turns by dragging on a lit stand and
+// the camera moves to each window's spot. With the environment variable
 // BATON_DEVELOPER=1 a panel of developer test commands (money, XP, reset) is shown.
 
 #include <string_view>

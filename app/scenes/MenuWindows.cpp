@@ -1,7 +1,10 @@
 #include "app/scenes/MenuWindows.h"
 
 #include "data/ContentCatalogues.h"
+#include "live/DailyChoresPopup.h"
+#include "live/DailyChoresPopupBuilder.h"
 #include "menus/CarSelectButton.h"
+#include "menus/CarShopWindow.h"
 #include "menus/CarStatsComparisonUI.h"
 #include "menus/CarStatsFillUI.h"
 #include "menus/FirstCarSelectionWindow.h"
@@ -11,7 +14,10 @@
 #include "menus/HardMoneyDisplay.h"
 #include "menus/LevelDisplay.h"
 #include "menus/LobbyWindow.h"
+#include "menus/ModalDialogBuilders.h"
 #include "menus/NameEnterWindow.h"
+#include "menus/PartsUpgradeWindow.h"
+#include "menus/PartsUpgradeWindowBuilder.h"
 #include "menus/SettingsWindowBuilder.h"
 #include "menus/SoftMoneyDisplay.h"
 #include "platform/core/GameObject.h"
@@ -214,6 +220,7 @@ void BuildGarage(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& ou
     auto& w = GarageListWindow<GarageWindow>(canvas, c, "Garage", true, panel);
     w.nameConfigSo = &c.nameConfigSo;
     w.carCostsSo = &c.carCostsSo;
+    w.carStatsComparisonUI = &StatsPanel(*panel, c, {960, 100});
     w.displayModules.resize(3);
     for (int i = 0; i < 3; ++i) {
         float x = 420.0f + 280.0f * static_cast<float>(i);
@@ -254,6 +261,47 @@ void BuildName(ui::Canvas& canvas, MenuWindows& out) {
     out.nameLobby = &w;
 }
 
+// The shop: the cars on offer with their prices, the one on the stand named over it, its stats.
+void BuildShop(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    ui::Widget* panel = nullptr;
+    auto& w = MakeWindow<CarShopWindow>(canvas, "CarShop", panel);
+    w.backButton = &Btn(*panel, "Back", "Back", {20, 20}, {160, 60});
+    CarList(*panel, c, w, CarSelectButton::IconType::Shop, false);
+    w.selectButtonBlueprint = [entry = w.selectButtonBlueprint, &c](ui::Widget& parent) -> CarSelectButton& {
+        CarSelectButton& b = entry(parent);
+        b.carCostsSo = &c.carCostsSo;
+        b.priceText = &Text(b, "Price", "", {134, 48}, {180, 30}, ui::style::kSmallFontSize);
+        return b;
+    };
+    w.nameConfigSo = &c.nameConfigSo;
+    w.carCostsSo = &c.carCostsSo;
+    w.carNameText = &Text(*panel, "CarName", "", {0, 30}, {600, 50}, ui::style::kTitleFontSize * 0.8f);
+    w.carNameText->SetRect({0, 30}, {600, 50}, {0.5f, 0});
+    w.carStatsComparisonUI = &StatsPanel(*panel, c, {960, 100});
+    w.buyButton = &Btn(*panel, "Buy", "Buy", {-170, -40}, {300, 72}, {0.5f, 1});
+    w.buyButtonText = w.buyButton->Caption();
+    w.leaseButton = &Btn(*panel, "Lease", "Lease", {170, -40}, {300, 72}, {0.5f, 1});
+    w.leaseButtonText = w.leaseButton->Caption();
+    ui::Widget& holder = *w.GetGameObject().GetComponent<ui::Widget>();
+    BuildBinaryDialog(holder, w.buyConfirmModal, "BuyDialog", "Buy", "Cancel");
+    BuildIntDialog(holder, w.leaseConfirmModal, "LeaseDialog", {"Lease"}, "Cancel");
+    out.shop = &w;
+}
+
+void BuildUpgrade(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    out.upgrade = &BuildPartsUpgradeWindow(canvas, c);
+    ui::Widget& panel = *out.upgrade->mainPanel->GetComponent<ui::Widget>();
+    out.upgrade->compartionUI = &StatsPanel(panel, c, {960, 460});
+}
+
+// The chores popup over everything, opened from its button among the lobby's.
+void BuildChores(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    out.chores = &BuildDailyChoresPopup(canvas, c.dailyChoresSo);
+    out.chores->openButton->GetTransform().SetParent(&out.lobby->mainPanel->GetTransform(), false);
+    out.chores->openButton->GetGameObject().SetName("Chores");
+    out.chores->openButton->SetRect({24, 440}, {220, 64});
+}
+
 }  // namespace
 
 MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
@@ -270,7 +318,11 @@ MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     BuildName(*out.canvas, out);
     out.settings = &BuildSettingsWindow(*out.canvas);
     out.trackChoice = BuildTrackChoiceWindows(*out.canvas, c);
+    BuildShop(*out.canvas, c, out);
+    BuildUpgrade(*out.canvas, c, out);
+    out.gacha = BuildGachaWindows(*out.canvas, c);
     TopBar(*out.canvas, c, out);
+    BuildChores(*out.canvas, c, out);
     // The sale dialog draws over the garage.
     out.sellDialog->mainPanel->GetTransform().SetParent(&out.canvas->GetTransform(), false);
     return out;

@@ -3,17 +3,24 @@
 // a 1280x720 reference canvas named "Menu". Widget paths (for tests and bots):
 //   Menu/FirstCar/Panel/{Previous,Select,Next,Title}
 //   Menu/Lobby/Panel/{Garage,CarShop,PartsUpgrade,Gacha,Race,Settings,PlayerName,PlayerName/Text}
-//   Menu/Garage/Panel/{Back,List/Content/<carId>/{Select,Buttons/Equip,Buttons/Sell},
+//   Menu/Garage/Panel/{Back,Stats,List/Content/<carId>/{Select,Buttons/Equip,Buttons/Sell},
 //                      Place0..2,Drive0..2,SellDialog/{Text,Confirm,Cancel}}
 //   Menu/GaragePicker/Panel/{Back,Select,List/Content/<carId>/Select}
 //   Menu/NameLobby/Panel/{Input,Apply,Back}
 //   Menu/TopBar/{Money,HardMoney,Level}, Menu/Turntable (the touch drag area turning the car)
 //   the race mode and track choice windows: see race/choice/TrackChoiceWindows.h
+//   Menu/CarShop/Panel/{Back,CarName,Buy,Lease,Stats,List/Content/<carId>/{Select,Price}},
+//   Menu/CarShop/{BuyDialog,LeaseDialog}/Panel/{Text,Confirm,Variant0,Cancel}
+//   Menu/PartsUpgrade/...: see menus/PartsUpgradeWindowBuilder.h (its bars: Panel/Stats)
+//   Menu/GachaMain, Menu/GachaSpin, Menu/GachaPrizes: see live/GachaWindowsBuilder.h
+//   Menu/DailyChores/Panel/...: see live/DailyChoresPopupBuilder.h; its open button is
+//   Menu/Lobby/Panel/Chores
 
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "live/GachaWindowsBuilder.h"
 #include "menus/framework/ModalWindowBinary.h"
 #include "race/choice/TrackChoiceWindows.h"
 
@@ -27,12 +34,15 @@ class Widget;
 
 namespace baton {
 
+class CarShopWindow;
 class ContentCatalogues;
+class DailyChoresPopup;
 class FirstCarSelectionWindow;
 class GarageCarSelectWindow;
 class GarageWindow;
 class LobbyWindow;
 class NameEnterWindow;
+class PartsUpgradeWindow;
 class SettingsWindow;
 class ValueDisplay;
 
@@ -45,6 +55,11 @@ struct MenuWindows {
     NameEnterWindow* nameLobby = nullptr;
     SettingsWindow* settings = nullptr;
     TrackChoiceWindows trackChoice;
+    CarShopWindow* shop = nullptr;
+    PartsUpgradeWindow* upgrade = nullptr;
+    GachaWindows gacha;
+    /// The daily chores popup (for the popup manager).
+    DailyChoresPopup* chores = nullptr;
     std::vector<ValueDisplay*> displays;
     engine::ui::Widget* turntable = nullptr;
     /// The garage's sale dialog (owned here, used by the garage window).

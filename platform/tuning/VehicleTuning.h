@@ -9,12 +9,15 @@
 ///   grip        = N x tireFriction x the balance factor x the ground's friction, where the
 ///                 factor is min(1, 2 x share) with share = tireFrictionBalance on the front
 ///                 and 1 - tireFrictionBalance on the rear;
-///   drive       = throttle x maxDriveForce x the wheel's share x (1 - (v / vmax)^(1 + forceCurveShape));
+///   drive       = throttle x maxDriveForce x the wheel's share x min(1, hold / v) x (1 - (v / vmax)^16),
+///                 with hold = 28 m/s x forceCurveShape: the full force up to the hold speed, then
+///                 constant power (maxDriveForce x hold), cut off just before the top speed;
 ///   brake       = brake x maxBrakeForce x the wheel's share (opposing the wheel's rolling);
-///   slip        = sigma_x = drive / driveForceToMaxSlip + brake / brakeForceToMaxSlip (a locked
-///                 wheel: rolling speed / maxDriveSlip), sigma_y = slip angle / 8 degrees,
-///                 combined sigma = sqrt(sigma_x^2 + sigma_y^2); sigma above 1 slides and the
-///                 available grip falls toward 75 % of its peak;
+///   slip        = sigma_x = (drive + brake) / grip (a locked wheel: rolling speed / maxDriveSlip),
+///                 sigma_y = slip angle / 8 degrees, combined sigma = sqrt(sigma_x^2 + sigma_y^2);
+///                 sigma above 1 slides and the available grip falls toward 75 % of its peak;
+///   assists     = traction control and brake assist hold drive and brake below a slip of
+///                 2 - ratio (ratio 1: at the tyre's peak), so more force never slides further;
 ///   no friction force is ever larger than the one that would stop the contact this step.
 #include <optional>
 #include <string>
@@ -52,14 +55,16 @@ struct VehicleTuning {
     float maxDriveForce = 6000.0f;
     /// Slip speed of the tyre at the peak of its force curve, m/s (reported slip and wheel spin).
     float maxDriveSlip = 2.0f;
-    /// Drive force on one wheel at which its tyre reaches the peak of its curve, N.
+    /// Tyre stiffness under drive: the drive force on one wheel at which it creeps at
+    /// maxDriveSlip, N (the wheel spin shown; how much it can pass on is its grip).
     float driveForceToMaxSlip = 4000.0f;
-    /// How long the drive force holds up toward top speed: 0 falls linearly, higher stays
-    /// flat longer (more acceleration at speed); dimensionless, 0 or more.
+    /// The engine's power band: the drive force holds up to 28 m/s x this speed, then falls as
+    /// constant power (more acceleration at speed); dimensionless, 0 or more.
     float forceCurveShape = 1.0f;
     /// Brake force of the whole car at full brake input, N.
     float maxBrakeForce = 12000.0f;
-    /// Brake force on one wheel at which its tyre reaches the peak of its curve, N.
+    /// Tyre stiffness under braking: the brake force on one wheel at which it creeps at
+    /// maxDriveSlip, N.
     float brakeForceToMaxSlip = 4000.0f;
     /// Share of the drive force on the front axle when both axles drive, 0..1.
     float driveBalance = 0.5f;

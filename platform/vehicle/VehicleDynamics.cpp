@@ -18,6 +18,14 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 constexpr int kMaxWheels = 16;
 constexpr int kIterations = 4;
+// Peak force of a tyre without grip (a burnout's rear wheels), N: keeps the slip finite.
+constexpr float kMinPeakForce = 1.0f;
+// Hold speed of an engine without a power band (forceCurveShape 0), m/s: it still moves the car.
+constexpr float kMinHoldSpeed = 0.5f;
+// Exponent of the top-speed limiter: the drive is 1 - (v / vmax)^k of the engine's pull.
+constexpr float kLimiterSharpness = 16.0f;
+// Slip past the peak that an assist of ratio 0 allows (see Assist).
+constexpr float kAssistSlack = 1.0f;
 
 struct Frame {
     btTransform com;
@@ -130,20 +138,27 @@ Shares ComputeShares(const VehicleTuning& t, std::span<WheelSim* const> wheels) 
             Split(1.0f, t.brakeBalance, bf, br, true), Split(1.0f, t.brakeBalance, bf, br, false)};
 }
 
+// The engine's pull at `vx`: the full drive force up to the hold speed, then constant power (force
+// x speed stays the same, as when a gearbox shifts up), cut off smoothly toward the top speed.
 float DriveForce(const VehicleTuning& t, const VehicleInputs& in, float share, float vx) {
     if (in.throttle == 0.0f || share == 0.0f) return 0.0f;
     float direction = Sign(in.throttle);
     float vmax = in.throttle > 0.0f ? t.maxSpeedForward : t.maxSpeedReverse;
-    float ratio = vmax > 0.0f ? std::clamp(vx * direction / vmax, 0.0f, 1.0f) : 1.0f;
-    float curve = 1.0f - std::pow(ratio, 1.0f + t.forceCurveShape);
-    return in.throttle * t.maxDriveForce * share * curve;
+    float speed = std::max(vx * direction, 0.0f);
+    float ratio = vmax > 0.0f ? std::min(speed / vmax, 1.0f) : 1.0f;
+    float hold = std::max(t.forceCurveShape * VehicleDynamics::kHoldSpeedPerShape, kMinHoldSpeed);
+    float power = speed > hold ? hold / speed : 1.0f;
+    float limiter = 1.0f - std::pow(ratio, kLimiterSharpness);
+    return in.throttle * t.maxDriveForce * share * power * limiter;
 }
 
-// Assist: keeps a demand near the tyre's peak. ratio 1 clamps sigma to 1, 0 leaves it.
+// Assist (traction control, anti-lock): lets a demand past the tyre's peak only up to a slip of
+// 1 + (1 - ratio) x kAssistSlack, so ratio 1 holds the tyre at its peak and 0 leaves it (at a slip
+// of 2 a tyre already slides at nearly its lowest grip). A cap, not a share of the excess: a
+// stronger engine or brake behind the same assist never slides the tyre further.
 float Assist(float force, float forceAtPeak, float ratio) {
-    float sigma = std::abs(force) / forceAtPeak;
-    if (sigma <= 1.0f) return force;
-    return Sign(force) * forceAtPeak * (1.0f + (1.0f - ratio) * (sigma - 1.0f));
+    float limit = forceAtPeak * (1.0f + (1.0f - ratio) * kAssistSlack);
+    return std::abs(force) <= limit ? force : Sign(force) * limit;
 }
 
 float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const WheelSim& w, float steer) {
@@ -216,10 +231,12 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     float groundFriction = st.ground ? st.ground->getFriction() : 1.0f;
     float grip = st.load * t.tireFriction * balance * groundFriction;
 
+    // The tyre passes on at most its grip along the road: past that it slides, whatever its stiffness.
+    float peakX = std::max(grip, kMinPeakForce);
     c.drive = s.drive ? DriveForce(t, in, s.isFront ? sh.driveFront : sh.driveRear, vx) : 0.0f;
-    if (t.tractionControl) c.drive = Assist(c.drive, t.driveForceToMaxSlip, t.tractionControlRatio);
+    if (t.tractionControl) c.drive = Assist(c.drive, peakX, t.tractionControlRatio);
     float pedal = s.brake ? in.brake * t.maxBrakeForce * (s.isFront ? sh.brakeFront : sh.brakeRear) : 0.0f;
-    pedal = std::abs(Assist(pedal, t.brakeForceToMaxSlip, t.brakeAssistRatio));
+    pedal = std::abs(Assist(pedal, peakX, t.brakeAssistRatio));
     c.locked = s.handbrake ? in.handbrake : 0.0f;
     float handbrake = c.locked * std::max(t.maxBrakeForce, 2.0f * grip);
     float rolling = t.rollingResistance * st.load * std::clamp(std::abs(vx) / 0.5f, 0.0f, 1.0f);
@@ -227,8 +244,9 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     // A pedal pressed on a standing car holds it without counting as slip.
     c.braking = pedal * std::clamp(std::abs(vx) / 0.5f, 0.0f, 1.0f);
 
-    float sigmaX = std::abs(c.drive) / t.driveForceToMaxSlip + c.braking / t.brakeForceToMaxSlip +
-                   c.locked * std::abs(vx) / t.maxDriveSlip;
+    float sigmaX = (std::abs(c.drive) + c.braking) / peakX + c.locked * std::abs(vx) / t.maxDriveSlip;
+    // Below its peak the tyre creeps by its stiffness: maxDriveSlip at the ForceToMaxSlip forces.
+    float creep = std::abs(c.drive) / t.driveForceToMaxSlip + c.braking / t.brakeForceToMaxSlip;
     float slipAngle = std::atan2(std::abs(vy), std::max(std::abs(vx), 1.0f)) / kDegToRad;
     float sigmaY = slipAngle / VehicleDynamics::kPeakSlipAngle;
     float bias = s.isFront ? 1.0f + (0.5f - t.handlingBias) : 1.0f - (0.5f - t.handlingBias);
@@ -243,7 +261,7 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     st.forwardSlip = sigmaX;
     st.sidewaysSlip = sigmaY;
     st.combinedSlip = sigma;
-    st.slipSpeed = Sign(c.drive - c.braking * Sign(vx)) * std::min(sigmaX, 1.0f) * t.maxDriveSlip;
+    st.slipSpeed = Sign(c.drive - c.braking * Sign(vx)) * std::min(std::max(creep, c.locked), 1.0f) * t.maxDriveSlip;
     return c;
 }
 

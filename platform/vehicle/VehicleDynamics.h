@@ -31,6 +31,8 @@ public:
     static constexpr float kPeakSlipAngle = 8.0f;
     /// Share of the peak grip left when a tyre slides far beyond its peak.
     static constexpr float kSlideGrip = 0.75f;
+    /// Speed up to which the engine holds its full drive force, per unit of forceCurveShape, m/s.
+    static constexpr float kHoldSpeedPerShape = 28.0f;
 
     /// One step of `dt` seconds. Wheels cast against layers in `groundMask`, never
     /// against the body itself or triggers.

@@ -10,6 +10,7 @@
 #include "data/GameState.h"
 #include "data/PlayerSave.h"
 #include "menus/GarageWindow.h"
+#include "menus/LobbyWindow.h"
 #include "menus/framework/WindowManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/LogCapture.h"
@@ -110,11 +111,11 @@ TEST_F(MainMenuTest, NamedPlayerWithoutACarIsOfferedTheFirstCarAgain) {
     EXPECT_TRUE(Main().history.empty());
 }
 
-TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndUnbuiltWindowsHidden) {
+TEST_F(MainMenuTest, ReturningPlayerLandsInTheLobbyWithHistoryAndAButtonForEveryArea) {
     StoreProfile({Car(0)});
     Enter();
-    EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Garage"));
-    EXPECT_FALSE(driver.IsVisible("Menu/Lobby/Panel/CarShop"));
+    for (const char* area : {"Garage", "CarShop", "PartsUpgrade", "Gacha", "Chores"})
+        EXPECT_TRUE(driver.IsVisible(std::string("Menu/Lobby/Panel/") + area)) << area;
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Race"));
     EXPECT_TRUE(driver.IsVisible("Menu/Lobby/Panel/Settings"));
     EXPECT_TRUE(world.RunUntilBackground([&] { return Shows("LobbyStand"); }));
@@ -217,6 +218,37 @@ TEST_F(MainMenuTest, DriveOnAPlaceEquipsItsCar) {
     EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(0));
     ASSERT_TRUE(driver.Click(std::string(kGarage) + "Drive2"));
     EXPECT_EQ(PlayerSave::Instance()->SelectedCarId(), Car(1));
+}
+
+TEST_F(MainMenuTest, TheLobbysChoresHoldTodaysFourWithThisStartCountedAndItsPrizeClaimable) {
+    StoreProfile({Car(0)});
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/Chores"));
+    const auto& today = PlayerSave::Instance()->dailyChoresContainer.chores;
+    ASSERT_EQ(today.size(), 4u);
+    ASSERT_EQ(today[0].choreType, DailyChoresTypes::Login);
+    EXPECT_EQ(today[0].value, 1);
+    ASSERT_TRUE(driver.Click("Menu/DailyChores/Panel/Rows/Chore0/Claim"));
+    const DailyChore& login = catalogues.dailyChoresSo.chores.front();
+    PlayerSave::LoadPlayer();  // stored at once
+    EXPECT_EQ(PlayerSave::Instance()->SoftMoney(), 1000 + login.bpPrize);
+    EXPECT_EQ(PlayerSave::Instance()->TotalXp(), login.xpPrize);
+    EXPECT_TRUE(PlayerSave::Instance()->dailyChoresContainer.chores[0].isClaimed);
+}
+
+TEST_F(MainMenuTest, ACarBoughtInTheShopIsTheOneTheLobbyShows) {
+    StoreProfile({Car(0)});
+    PlayerSave::Instance()->SetSoftMoney(100000);
+    ASSERT_TRUE(PlayerSave::Instance()->SavePlayer());
+    Enter();
+    ASSERT_TRUE(driver.Click("Menu/Lobby/Panel/CarShop"));
+    ASSERT_TRUE(driver.Click("Menu/CarShop/Panel/List/Content/" + Car(1) + "/Select"));
+    ASSERT_TRUE(driver.Click("Menu/CarShop/Panel/Buy"));
+    ASSERT_TRUE(driver.Click("Menu/CarShop/BuyDialog/Panel/Confirm"));
+    ASSERT_TRUE(driver.Click("Menu/CarShop/Panel/Back"));
+    auto* lobby = world.Scene().Find("Menu/Lobby")->GetComponent<LobbyWindow>();
+    EXPECT_EQ(lobby->displayCarModule.CurId(), Car(1));
+    EXPECT_EQ(PlayerSave::Instance()->SoftMoney(), 100000 - *catalogues.carCostsSo.costs.TryGetValue(Car(1)));
 }
 
 TEST_F(MainMenuTest, NameWindowAcceptsAnyNonEmptyNameAndDoesNotSave) {

@@ -30,7 +30,7 @@
 #include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/menu/MenuInWindow.h"
 #include "tests/support/net/ServerProcess.h"
 
 namespace baton {
@@ -42,22 +42,7 @@ fs::path ShotDir() { return fs::path(BATON_TEST_BINARY_DIR) / "menu-screenshots"
 fs::path ArtifactDir() { return fs::path(BATON_TEST_BINARY_DIR) / "artifacts"; }
 constexpr const char* kTrackChoiceShots[] = {"RaceMode.png", "MapSelectStandard.png"};
 
-// One window frame: clear, loop frame (world then widgets), optional picture, present.
-struct Frames {
-    engine::AppWindow& window;
-    engine::Loop& loop;
-    void Run(int n, const char* shot = nullptr) {
-        for (int i = 0; i < n; ++i) {
-            window.BeginFrame();
-            loop.RunFrame(loop.FrameSeconds());
-            if (shot != nullptr && i == n - 1) {
-                glm::ivec2 size = window.DrawableSize();
-                ASSERT_TRUE(engine::SaveScreenshot(ShotDir() / shot, size.x, size.y));
-            }
-            window.Present();
-        }
-    }
-};
+using Frames = test::MenuInWindow;
 
 // The car on the stand: in the middle band of the picture some pixels are
 // strongly coloured (paint) and some very dark (tyres), neither of which the
@@ -112,23 +97,12 @@ void TrackChoicePath(engine::SceneManager& scenes, Frames& frames, engine::ui::U
 }
 
 TEST(MenuScreenshot, InnerClickPathInAWindow) {
-    if (std::getenv("BATON_MENU_XVFB_CHILD") == nullptr) {
+    if (!test::InXvfbChild()) {
         GTEST_SKIP() << "run by MenuScreenshot.ClickPathUnderXvfb";
     }
-    engine::test::TempDir data;
-    engine::SetDataDir(data.Path());
-    fs::create_directories(ShotDir());
-    auto window = engine::AppWindow::Create("Baton", 1280, 720);
-    ASSERT_TRUE(window);
-    engine::ui::UiSystem::Instance().SetScreenSize(glm::vec2(window->DrawableSize()));
-    engine::SceneManager scenes;
-    engine::Loop loop(scenes);
-    auto uiHook = loop.AddUiHook([&window](float) { window->DrawUi(); });
-    SceneContext context{fs::path(BATON_TEST_SOURCE_DIR) / "content", ""};
-    RegisterMenuScenes(scenes, context);
-    engine::ui::SpriteRegistry::Instance().LoadFolder(context.contentDir / "sprites");
-    scenes.LoadScene(std::string(kMainMenuSceneName));
-    Frames frames{*window, loop};
+    Frames frames(ShotDir());
+    ASSERT_TRUE(frames.Ok());
+    engine::SceneManager& scenes = frames.scenes;
     engine::ui::UiDriver ui;
     frames.Run(60, "first-car.png");
     EXPECT_TRUE(ui.IsVisible("Menu/FirstCar/Panel/Select"));
@@ -159,18 +133,12 @@ TEST(MenuScreenshot, InnerClickPathInAWindow) {
     PlayerSave::ResetInstance();
 }
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 TEST(MenuScreenshot, ClickPathUnderXvfb) {
-    if (!HaveXvfb()) {
+    if (!test::HaveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     }
     fs::remove_all(ShotDir());
-    const char* self = std::getenv("BATON_MENU_TEST_BINARY");
-    std::string binary = self ? self : (fs::path(BATON_TEST_BINARY_DIR) / "tests/app/menu/test_menu_scene").string();
-    std::string cmd = "BATON_MENU_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                      binary + "' --gtest_filter=MenuScreenshot.InnerClickPathInAWindow";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(test::RunUnderXvfb("MenuScreenshot.InnerClickPathInAWindow"), 0);
     for (const char* shot : {"first-car.png", "lobby.png", "garage.png"}) ExpectPaintedCar(shot);
     fs::create_directories(ArtifactDir());
     for (const char* shot : kTrackChoiceShots) {
