@@ -219,6 +219,7 @@ TEST_F(NetworkedCarTest, WhatABrokenClientSendsIsLoggedAndTheRaceGoesOn) {
     // The one car that was built streams garbage from now on.
     const int32_t bobCar = Newest(ann);
     ASSERT_NE(bobCar, 0);
+    Play([] { return false; }, 1.0);  // the copy was made half a metre up: let it settle first
     bob.client.net.FindObject(bobCar)->SetStreamWriter([] { return ValueArray{Value(Vec3{}), Value(1.0f)}; });
     ASSERT_TRUE(Play([&] { return log.Contains("Bad state stream"); }));
     const glm::vec3 before = ann.Body(bobCar).Position();
