@@ -25,8 +25,8 @@ void PlaceAt(engine::ui::Widget& w, glm::vec2 position) { w.SetRect(position, w.
 }  // namespace
 
 int GachaMainWindow::SpinCost(int index) const {
-    if (!gatchaPrizeesSo || index < 0 || index >= static_cast<int>(gatchaPrizeesSo->spinCosts.size())) return 0;
-    return gatchaPrizeesSo->spinCosts[static_cast<std::size_t>(index)];
+    if (!gatchaPrizesSo || index < 0 || index >= static_cast<int>(gatchaPrizesSo->spinCosts.size())) return 0;
+    return gatchaPrizesSo->spinCosts[static_cast<std::size_t>(index)];
 }
 
 void GachaMainWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
@@ -37,8 +37,8 @@ void GachaMainWindow::Init(WindowManager& wm, const WindowParams& paramsList) {
     open(spinOpenButton, WindowID::GachaSpin);
     open(prizesOpenButton, WindowID::GachaPrizes);
     if (nextBoxButton) clicks_.push_back(nextBoxButton->OnClick.Subscribe([this] { SelectNextBox(); }));
-    if (!gatchaPrizeesSo || !boxIconsContent || !boxPrizeIconBlueprint || !carConfigSo) return;
-    for (const GatchaPrize& prize : gatchaPrizeesSo->prizes) {
+    if (!gatchaPrizesSo || !boxIconsContent || !boxPrizeIconBlueprint || !carConfigSo) return;
+    for (const GatchaPrize& prize : gatchaPrizesSo->prizes) {
         BoxPrizeIcon& icon = boxPrizeIconBlueprint(*boxIconsContent);
         icon.GetGameObject().SetName(icon.GetGameObject().Name() + " " + prize.carID);
         icon.Init(prize, *carConfigSo);

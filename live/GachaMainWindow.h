@@ -34,7 +34,7 @@ public:
     std::function<BoxPrizeIcon&(engine::ui::Widget& parent)> boxPrizeIconBlueprint;
     engine::ui::Widget* boxIconsContent = nullptr;
     const CarConfigSO* carConfigSo = nullptr;
-    const GatchaPrizesSO* gatchaPrizeesSo = nullptr;
+    const GatchaPrizesSO* gatchaPrizesSo = nullptr;
     /// Display names of box 0 and box 1 (designer data).
     std::vector<std::string> boxesNames;
     engine::ui::Label* boxNameTxt = nullptr;

@@ -94,7 +94,7 @@ GachaMainWindow& BuildMain(ui::Widget& parent, const ContentCatalogues& c) {
     ui::Panel* panel = nullptr;
     auto& w = GachaWindow<GachaMainWindow>(parent, "GachaMain", "Gacha", panel);
     w.carConfigSo = &c.carConfigSo;
-    w.gatchaPrizeesSo = &c.gatchaPrizesSo;
+    w.gatchaPrizesSo = &c.gatchaPrizesSo;
     w.boxesNames = {"Silver box", "Gold box"};
     w.boxNameTxt = &Text(*panel, "BoxName", {0.0f, 96.0f}, {600.0f, 56.0f}, ui::style::kTitleFontSize);
     ui::Widget& boxes = ui::Create<ui::Widget>(*panel, "Boxes");

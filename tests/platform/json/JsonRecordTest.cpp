@@ -111,6 +111,21 @@ const char* const kFilledCompact =
     R"("inner":{"label":"fresh","count":3},"maybe":{"label":"fresh","count":0},)"
     R"("list":[{"label":"x","count":1},{"label":"fresh","count":0}],"names":["","n"]})";
 
+// Each text is refused with an error naming its message.
+template <class Cases>
+void ExpectRefused(const Cases& cases) {
+    for (const auto& [text, message] : cases) {
+        Outer record;
+        try {
+            Read(text, record);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
+                << text.substr(0, 60) << " -> " << e.what();
+        }
+    }
+}
+
 TEST(JsonRecordTest, WritesEveryKindOfFieldInDeclarationOrder) { EXPECT_EQ(Write(Filled()), kFilledCompact); }
 
 TEST(JsonRecordTest, WrittenTextReadsBackToTheSameText) {
@@ -221,16 +236,7 @@ TEST(JsonRecordTest, BadTextRaisesJsonErrorNamingTheProblem) {
         {R"({flag:true})", "expected a key"},
         {"{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested too deeply"},
     };
-    for (const auto& [text, message] : cases) {
-        Outer read;
-        try {
-            Read(text, read);
-            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
-        } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
-                << text.substr(0, 60) << " -> " << e.what();
-        }
-    }
+    ExpectRefused(cases);
 }
 
 TEST(JsonRecordTest, TryReadLeavesTheRecordAloneOnError) {
@@ -272,16 +278,7 @@ TEST(JsonRecordTest, NumbersBeyondTheDoubleRangeAreSkippedOrReadByTheirValue) {
         {R"({"x":1)" + std::string(400, '0') + ".}", "JSON syntax: bad number at offset 407"},
         {R"({"x":1)" + std::string(400, '0') + "e+}", "JSON syntax: bad number at offset 408"},
     };
-    for (const auto& [text, message] : bad) {
-        Outer record;
-        try {
-            Read(text, record);
-            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
-        } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
-                << text.substr(0, 60) << " -> " << e.what();
-        }
-    }
+    ExpectRefused(bad);
 }
 
 TEST(JsonRecordTest, NumbersBeyondTheDoubleRangeDeepInsideSkippedValues) {
