@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/SoundEffects.h"
 #include "platform/ui/Label.h"
 
 namespace baton {
@@ -13,9 +14,11 @@ void CountdownController::StartCountdown(std::function<void()> callback) {
 engine::Routine CountdownController::Countdown(std::function<void()> callback) {
     for (int i = startDelay; i > 0; --i) {
         Show(std::to_string(i));
+        engine::SoundEffects::Play(engine::SoundEffect::CountdownBeep);
         co_await engine::WaitSeconds(1.0);
     }
     Show("GO");
+    engine::SoundEffects::Play(engine::SoundEffect::CountdownGo);
     co_await engine::WaitSeconds(1.0);
     if (countdownTxt) countdownTxt->SetActive(false);
     co_await engine::WaitSeconds(static_cast<double>(startDelay));

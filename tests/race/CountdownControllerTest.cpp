@@ -2,6 +2,7 @@
 #include "race/CountdownController.h"
 #include "race/RoundHudController.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "race/HudBuilders.h"
@@ -37,6 +38,17 @@ TEST_F(CountdownTest, DefaultCountdownShowsThreeTwoOneGoAndStartsTheRaceAfterSev
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(world.RunUntil([&] { return calls == 1; }, 4.0));
     EXPECT_NEAR(engine::Time::TimeSeconds() - start, 7.0, 0.05);
+}
+
+TEST_F(CountdownTest, EachCountBeepsAndGoSoundsItsOwnTone) {
+    // The silent device keeps what was started: one beep at "3", and a beep again at "GO".
+    engine::AudioSystem& audio = engine::AudioSystem::Instance();
+    world.RunFrames(1);
+    const std::size_t before = audio.OneShotsPlaying();
+    countdown.StartCountdown({});
+    EXPECT_EQ(audio.OneShotsPlaying(), before + 1);
+    world.RunUntil([&] { return driver.Text("Root/Countdown/Text") == "GO"; }, 4.0);
+    EXPECT_GE(audio.OneShotsPlaying(), 1u);
 }
 
 TEST_F(CountdownTest, ZeroDelayShowsGoAtOnceThenCallsBackTheFrameAfterHiding) {
