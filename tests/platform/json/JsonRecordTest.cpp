@@ -111,11 +111,11 @@ const char* const kFilledCompact =
     R"("inner":{"label":"fresh","count":3},"maybe":{"label":"fresh","count":0},)"
     R"("list":[{"label":"x","count":1},{"label":"fresh","count":0}],"names":["","n"]})";
 
-// Each text is refused with an error naming its message.
-template <class Cases>
+// Each text is refused, as a Record, with an error naming its message.
+template <class Record = Outer, class Cases>
 void ExpectRefused(const Cases& cases) {
     for (const auto& [text, message] : cases) {
-        Outer record;
+        Record record;
         try {
             Read(text, record);
             ADD_FAILURE() << "accepted: " << text.substr(0, 60);
@@ -317,15 +317,7 @@ TEST(JsonRecordTest, StringsKeepTheirBytesAndRefuseWhatJsonRefuses) {
         {R"({"s":"\)", "JSON syntax: unterminated string at offset 7"},
         {R"({"s\q":1})", "bad escape"},
     };
-    for (const auto& [json, message] : bad) {
-        Text record;
-        try {
-            Read(json, record);
-            ADD_FAILURE() << "accepted: " << json;
-        } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << json << " -> " << e.what();
-        }
-    }
+    ExpectRefused<Text>(bad);
 }
 
 TEST(JsonRecordTest, ValuesOfTheWrongKindAreTypeErrorsEvenWhenTheirTextIsBad) {
@@ -357,15 +349,7 @@ TEST(JsonRecordTest, ValuesOfTheWrongKindAreTypeErrorsEvenWhenTheirTextIsBad) {
         {"{} {}", "JSON syntax: unexpected text after the value at offset 3"},
         {"{\"flag\":true}\f", "unexpected text after the value"},
     };
-    for (const auto& [text, message] : cases) {
-        Outer read;
-        try {
-            Read(text, read);
-            ADD_FAILURE() << "accepted: " << text;
-        } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << " -> " << e.what();
-        }
-    }
+    ExpectRefused(cases);
 }
 
 TEST(JsonRecordTest, NullsInListsAreFreshElementsAndRepeatedKeysAreReadAgain) {
