@@ -4,6 +4,16 @@ function(baton_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# baton_precompile(TARGET HEADER SOURCES): the target parses cmake/pch/HEADER once instead of
+# in every file. A target of one or two files would spend more on the header than it saves.
+function(baton_precompile target header sources)
+  list(LENGTH sources count)
+  if(NOT BATON_PCH OR count LESS 3)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>)
+endfunction()
+
 # baton_glob(OUT EXT DIRS): every file ending in .EXT directly inside the listed folders
 # (paths from the repository root).
 function(baton_glob out ext dirs)
@@ -30,6 +40,7 @@ function(baton_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   baton_warnings(${name})
+  baton_precompile(${name} Common.h "${srcs}")
   baton_record_layer(${name} "${A_DIRS}" "${A_LIBS};${A_PRIVATE_LIBS}")
 endfunction()
 
@@ -53,6 +64,7 @@ function(baton_executable name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   baton_warnings(${name})
+  baton_precompile(${name} Common.h "${A_SOURCES}")
   baton_record_layer(${name} "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 
@@ -74,6 +86,7 @@ function(baton_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   baton_warnings(${name})
+  baton_precompile(${name} Tests.h "${srcs}")
   baton_record_layer(${name} "${dirs}" "${A_LIBS}")
   # Both variables reach every test (and its discovery) through an `env` prefix: a
   # two-variable ENVIRONMENT value would be split apart on its way through test discovery.
@@ -96,6 +109,7 @@ function(baton_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   baton_warnings(${name})
+  baton_precompile(${name} Common.h "${A_SOURCES}")
   baton_record_layer(${name} "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 

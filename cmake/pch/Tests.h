@@ -1,0 +1,7 @@
+// Precompiled for the test suites: the common set and the test framework.
+#pragma once
+
+#include "Common.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
