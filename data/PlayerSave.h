@@ -134,6 +134,10 @@ public:
     /// Rewarded ads watched towards the car-for-ads prize.
     int adsWatchedCount = 0;
     bool adsToCarClaimed = false;
+    /// Store transaction ids of the in-app purchases already granted, saved with their grant, so
+    /// a purchase the store delivers again (after a crash before it was confirmed) is not granted
+    /// twice. Builds that do not know the key ignore it.
+    std::vector<std::string> grantedTransactionIds;
 
     /// Stored fields, in storage order.
     template <class V>
@@ -159,6 +163,7 @@ public:
         v("unlockMapsIds", unlockMapsIds);
         v("adsWatchedCount", adsWatchedCount);
         v("adsToCarClaimed", adsToCarClaimed);
+        v("grantedTransactionIds", grantedTransactionIds);
     }
     /// Logs stored dates that are not decimal tick counts (they read as past instants).
     void OnAfterDeserialize() const;

@@ -7,6 +7,7 @@
 #include "data/PlayerSave.h"
 #include "live/ChoreButton.h"
 #include "live/ChoreKindName.h"
+#include "live/sale/SalePopupWindow.h"
 #include "menus/framework/WindowManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,7 +40,7 @@ void DailyChoresPopup::ChorePerformed(DailyChoresTypes choresT, int amaunt) {
     }
     profile->SavePlayer();
     EOnChorePerformed.Invoke(choresT);
-    if (saleChorePerformed) saleChorePerformed(choresT, amaunt);
+    SalePopupWindow::ChorePerformed(choresT, amaunt);
 }
 
 void DailyChoresPopup::Init(WindowManager& wm, const WindowParams& paramsList) {

@@ -16,7 +16,6 @@
 /// are scene data; the profile is PlayerSave::Instance(). A catalogue with fewer than four
 /// chores or fewer than four kinds, or fewer rows than chores, is logged and the day gets what
 /// fits.
-#include <functional>
 #include <vector>
 
 #include "data/DailyChoresTypes.h"
@@ -54,13 +53,11 @@ public:
 
     /// Raised with the kind after every reported progress (the window redraws its rows).
     static inline engine::Event<DailyChoresTypes> EOnChorePerformed;
-    /// The sale popup's chores get every report last, through this call point (the sale popup
-    /// sets it to its own ChorePerformed); nothing is passed on while it is empty.
-    static inline std::function<void(DailyChoresTypes, int)> saleChorePerformed;
 
     /// The one entry point for chore progress outside a race: adds `amaunt` to every unclaimed
     /// chore of today's set of that kind (no upper bound), saves the profile, raises
-    /// EOnChorePerformed and passes the report on to the sale popup's chores.
+    /// EOnChorePerformed and passes the report on to the sale popup's chores
+    /// (SalePopupWindow::ChorePerformed), which need no sale popup in the scene.
     static void ChorePerformed(DailyChoresTypes choresT, int amaunt);
 
     /// The base Init; wires the buttons, renews the set on a new day, draws the rows and listens

@@ -5,11 +5,18 @@
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MenuWindows.h"
 #include "app/scenes/MenuWorld.h"
+#include "data/AnalyticsHelper.h"
 #include "data/ContentCatalogues.h"
 #include "live/DailyChoresPopup.h"
 #include "live/GachaMainWindow.h"
 #include "live/GachaPrizesWindow.h"
 #include "live/GachaSpinWindow.h"
+#include "live/ads/AdsController.h"
+#include "live/ads/CarForAdsPopup.h"
+#include "live/iap/IAPShopPopup.h"
+#include "live/offers/MintsBattleWindow.h"
+#include "live/offers/SpecialOfferWindow.h"
+#include "live/sale/SalePopupWindow.h"
 #include "menus/CarMenuRotate.h"
 #include "menus/CarShopWindow.h"
 #include "menus/FirstCarSelectionWindow.h"
@@ -22,9 +29,11 @@
 #include "menus/UIDragZone.h"
 #include "menus/framework/WindowCameraModule.h"
 #include "menus/framework/WindowManager.h"
+#include "platform/ads/LocalAdsNetwork.h"
 #include "platform/assets/AssetStoreHost.h"
 #include "platform/core/DeveloperMode.h"
 #include "platform/core/Scene.h"
+#include "platform/services/AdsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
@@ -106,9 +115,19 @@ void DeveloperPanel(MenuWiring& wiring, engine::ui::Canvas& canvas, LobbyMode& l
     }
 }
 
+// The analytics facade and the ads controller live for the whole run: the first menu's copies
+// stay, later menus' copies remove themselves. Without a real ads network installed, the local
+// one shows the videos.
+void AddRunServices(engine::Scene& scene) {
+    if (!engine::AdsService::Network()) engine::AdsService::SetNetwork(std::make_unique<engine::LocalAdsNetwork>());
+    scene.CreateObject("Analytics")->AddComponent<AnalyticsHelper>();
+    scene.CreateObject("AdsController")->AddComponent<AdsController>();
+}
+
 }  // namespace
 
 void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::filesystem::path& contentDir) {
+    AddRunServices(scene);
     MenuWorld world = BuildMenuWorld(scene, contentDir / "models");
     AddMusicPlayer(scene, contentDir / "music");
     engine::GameObject* services = scene.CreateObject("MenuServices");
@@ -117,6 +136,7 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
     resources->store =
         world.camera->GetTransform().Parent()->GetGameObject().GetComponent<engine::AssetStoreHost>()->Store();
     MenuWindows ui = BuildMenuWindows(scene, c);
+    BuildPurchaseWindows(scene, ui, c, contentDir);
     PlaceDisplays(ui, world, c);
     auto* wiring = services->AddComponent<MenuWiring>();
     wiring->sellDialog = ui.sellDialog;
@@ -135,6 +155,11 @@ void BuildMainMenu(engine::Scene& scene, const ContentCatalogues& c, const std::
     main->Register(WindowID::GachaPrizes, *ui.gacha.prizes);
     auto* popups = scene.CreateObject("Popups")->AddComponent<WindowManager>();
     popups->Register(WindowID::DailyChores, *ui.chores);
+    popups->Register(WindowID::SalePopup, *ui.sale.popup);
+    popups->Register(WindowID::CarForAds, *ui.carForAds);
+    popups->Register(WindowID::IAPShop, *ui.iapShop);
+    popups->Register(WindowID::SpecialOffer, *ui.specialOffer);
+    popups->Register(WindowID::MintsBattle, *ui.mintsBattle);
     auto* lobby = services->AddComponent<LobbyMode>();
     lobby->windowManager = main;
     lobby->popupWindowManager = popups;

@@ -3,6 +3,17 @@
 #include "data/ContentCatalogues.h"
 #include "live/DailyChoresPopup.h"
 #include "live/DailyChoresPopupBuilder.h"
+#include "live/ads/CarForAdsPopup.h"
+#include "live/ads/CarForAdsPopupBuilder.h"
+#include "live/iap/IAPController.h"
+#include "live/iap/IAPShopPopup.h"
+#include "live/iap/IAPShopPopupBuilder.h"
+#include "live/offers/MintsBattleWindow.h"
+#include "live/offers/MintsBattleWindowBuilder.h"
+#include "live/offers/PrizeTable.h"
+#include "live/offers/SpecialOfferWindow.h"
+#include "live/offers/SpecialOfferWindowBuilder.h"
+#include "live/sale/SalePopupWindow.h"
 #include "menus/CarSelectButton.h"
 #include "menus/CarShopWindow.h"
 #include "menus/CarStatsComparisonUI.h"
@@ -21,6 +32,12 @@
 #include "menus/SettingsWindowBuilder.h"
 #include "menus/SoftMoneyDisplay.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LocalStore.h"
+#include "platform/services/PurchaseListener.h"
+#include "platform/services/PurchaseService.h"
+#include "platform/services/ui/LocalStoreDialog.h"
+#include "platform/services/ui/PurchaseButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -302,7 +319,79 @@ void BuildChores(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& ou
     out.chores->openButton->SetRect({24, 440}, {220, 64});
 }
 
+// Moves a popup's open button into the lobby's right-hand column at `y`.
+void PlaceOnLobby(ui::Button& open, const MenuWindows& out, const char* name, float y) {
+    open.GetTransform().SetParent(&out.lobby->mainPanel->GetTransform(), false);
+    open.GetGameObject().SetName(name);
+    open.SetRect({-24, y}, {220, 64}, {1, 0});
+}
+
+// The sale: the car of the sale, each level's product its price at that level's discount.
+void BuildSale(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    const std::array<SaleOffer, 4> offers = {
+        {{"sale_car_0", "0%"}, {"sale_car_1", "-20%"}, {"sale_car_2", "-40%"}, {"sale_car_3", "-60%"}}};
+    out.sale = BuildSalePopup(canvas, c.dailyChoresSo, c.carIconsSo, c.nameConfigSo, "Nimbus", offers);
+    PlaceOnLobby(*out.sale.popup->openButton, out, "Sale", 120);
+}
+
+void BuildCarForAds(ui::Canvas& canvas, const ContentCatalogues& c, MenuWindows& out) {
+    out.carForAds = &BuildCarForAdsPopup(canvas, c.carIconsSo, c.nameConfigSo, "Hornet");
+    PlaceOnLobby(*out.carForAds->openButton, out, "CarForAds", 200);
+}
+
+// The controller granting purchases, with the listener it switches on once the profile is loaded.
+IAPController& BuildPurchaseController(engine::Scene& scene, const std::filesystem::path& contentDir) {
+    auto* controller = scene.CreateObject("Purchases")->AddComponent<IAPController>();
+    controller->prizes = LoadPrizeDictionary(contentDir / "catalogues" / "IAPPrizes.json");
+    engine::GameObject* listener = scene.CreateObject("PurchaseListener");
+    listener->SetActive(false);
+    controller->listener = listener->AddComponent<engine::PurchaseListener>();
+    return *controller;
+}
+
+void ListenAll(IAPController& controller, const std::vector<engine::PurchaseButton*>& buttons) {
+    for (engine::PurchaseButton* b : buttons) {
+        if (b) controller.Listen(*b);
+    }
+}
+
 }  // namespace
+
+void BuildPurchaseWindows(engine::Scene& scene, MenuWindows& out, const ContentCatalogues& c,
+                          const std::filesystem::path& contentDir) {
+    if (!engine::PurchaseService::IsInitialized()) {
+        engine::PurchaseService::Initialize(engine::ProductCatalogue::Load(contentDir / "catalogues" / "Products.json"),
+                                            std::make_unique<engine::LocalStore>());
+    }
+    engine::LocalStoreDialog::Create(scene);
+    IAPController& controller = BuildPurchaseController(scene, contentDir);
+    out.iapController = &controller;
+
+    IAPShopParts shop = BuildIAPShopPopup(*out.canvas, controller.prizes);
+    out.iapShop = shop.popup;
+    ListenAll(controller, shop.purchaseButtons);
+    ui::Widget& lobby = *out.lobby->mainPanel->GetComponent<ui::Widget>();
+    ui::Button& lobbyShop = Btn(lobby, "Shop", "Shop", {0, 0});
+    PlaceOnLobby(lobbyShop, out, "Shop", 280);
+    // Beside the top bar's money, left of it.
+    ui::Button& barShop = Btn(*out.canvas->Find("TopBar"), "Shop", "+ DP", {-112, 0}, {100, 56});
+    out.iapShop->openButtons = {&lobbyShop, &barShop};
+
+    SpecialOfferParts offer =
+        BuildSpecialOfferWindow(*out.canvas, DefaultSpecialOfferProducts(), controller.prizes, c.nameConfigSo);
+    out.specialOffer = offer.window;
+    ListenAll(controller, offer.purchaseButtons);
+    ui::Button& offerOpen = Btn(lobby, "SpecialOffer", "Special offer", {0, 0});
+    PlaceOnLobby(offerOpen, out, "SpecialOffer", 360);
+    out.specialOffer->openButton = &offerOpen;
+
+    out.mintsBattle = &BuildMintsBattleWindow(*out.canvas, DefaultMintsBattlePrizes());
+    ui::Button& mintsOpen = Btn(lobby, "MintsBattle", "Mints battle", {0, 0});
+    PlaceOnLobby(mintsOpen, out, "MintsBattle", 440);
+    out.mintsBattle->openButton = &mintsOpen;
+
+    ListenAll(controller, out.sale.purchaseButtons);
+}
 
 MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     MenuWindows out;
@@ -323,6 +412,8 @@ MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& c) {
     out.gacha = BuildGachaWindows(*out.canvas, c);
     TopBar(*out.canvas, c, out);
     BuildChores(*out.canvas, c, out);
+    BuildSale(*out.canvas, c, out);
+    BuildCarForAds(*out.canvas, c, out);
     // The sale dialog draws over the garage.
     out.sellDialog->mainPanel->GetTransform().SetParent(&out.canvas->GetTransform(), false);
     return out;

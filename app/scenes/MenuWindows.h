@@ -15,12 +15,22 @@
 //   Menu/GachaMain, Menu/GachaSpin, Menu/GachaPrizes: see live/GachaWindowsBuilder.h
 //   Menu/DailyChores/Panel/...: see live/DailyChoresPopupBuilder.h; its open button is
 //   Menu/Lobby/Panel/Chores
+//   Menu/SalePopup/Panel/...: see live/sale/SalePopupBuilder.h; its open button is
+//   Menu/Lobby/Panel/Sale (with Attention)
+//   Menu/CarForAds/Panel/...: see live/ads/CarForAdsPopupBuilder.h; its open button is
+//   Menu/Lobby/Panel/CarForAds (with Counter, Attention)
+//   Menu/IAPShop, Menu/SpecialOffer, Menu/MintsBattle: see live/iap/IAPShopPopupBuilder.h and
+//   live/offers/{SpecialOffer,MintsBattle}WindowBuilder.h; their open buttons are
+//   Menu/Lobby/Panel/{Shop,SpecialOffer,MintsBattle}, the shop's also Menu/TopBar/Shop; the
+//   local store's dialog is StoreDialog/Panel/Box/{Buy,Cancel}
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "live/GachaWindowsBuilder.h"
+#include "live/sale/SalePopupBuilder.h"
 #include "menus/framework/ModalWindowBinary.h"
 #include "race/choice/TrackChoiceWindows.h"
 
@@ -34,12 +44,17 @@ class Widget;
 
 namespace baton {
 
+class CarForAdsPopup;
 class CarShopWindow;
 class ContentCatalogues;
 class DailyChoresPopup;
 class FirstCarSelectionWindow;
 class GarageCarSelectWindow;
 class GarageWindow;
+class IAPController;
+class IAPShopPopup;
+class MintsBattleWindow;
+class SpecialOfferWindow;
 class LobbyWindow;
 class NameEnterWindow;
 class PartsUpgradeWindow;
@@ -60,6 +75,15 @@ struct MenuWindows {
     GachaWindows gacha;
     /// The daily chores popup (for the popup manager).
     DailyChoresPopup* chores = nullptr;
+    /// The sale popup with its purchase buttons, and the car-for-ads popup (for the popup manager).
+    SalePopupParts sale;
+    CarForAdsPopup* carForAds = nullptr;
+    /// The in-app shop, the special offer and the mints battle (for the popup manager), and the
+    /// controller granting every purchase; set by BuildPurchaseWindows.
+    IAPShopPopup* iapShop = nullptr;
+    SpecialOfferWindow* specialOffer = nullptr;
+    MintsBattleWindow* mintsBattle = nullptr;
+    IAPController* iapController = nullptr;
     std::vector<ValueDisplay*> displays;
     engine::ui::Widget* turntable = nullptr;
     /// The garage's sale dialog (owned here, used by the garage window).
@@ -68,5 +92,12 @@ struct MenuWindows {
 
 /// Builds every window, not yet registered or initialised. `catalogues` must outlive the scene.
 MenuWindows BuildMenuWindows(engine::Scene& scene, const ContentCatalogues& catalogues);
+
+/// Adds to `out` the windows that sell through the store (shop, special offer, mints battle),
+/// their open buttons, the purchase controller listening to every purchase button (the sale's
+/// too) and the local store's dialog. Starts the purchase service over the content's product
+/// catalogue when it is not running (once per run: it outlives the scene).
+void BuildPurchaseWindows(engine::Scene& scene, MenuWindows& out, const ContentCatalogues& catalogues,
+                          const std::filesystem::path& contentDir);
 
 }  // namespace baton

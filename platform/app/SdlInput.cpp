@@ -1,6 +1,7 @@
 #include "platform/app/SdlInput.h"
 
 #include "platform/app/AppWindow.h"
+#include "platform/core/ApplicationPause.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/ui/UiSystem.h"
@@ -69,9 +70,20 @@ void HandleFinger(const SDL_TouchFingerEvent& e, const AppWindow& window) {
     }
 }
 
+/// Raises the pause event on a change only: a minimised window that also loses the phone's
+/// foreground pauses once.
+void SetPaused(bool paused) {
+    static bool current = false;
+    if (paused == current) return;
+    current = paused;
+    ApplicationPause().Invoke(paused);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& e, const AppWindow& window) {
     auto& ui = ui::UiSystem::Instance();
-    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    if (e.event == SDL_WINDOWEVENT_MINIMIZED || e.event == SDL_WINDOWEVENT_RESTORED) {
+        SetPaused(e.event == SDL_WINDOWEVENT_MINIMIZED);
+    } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         ui.SetScreenSize(glm::vec2(window.DrawableSize()));
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ui.CancelPointers();
@@ -95,6 +107,10 @@ EventResult HandleSdlEvent(const SDL_Event& event, const AppWindow& window) {
             return EventResult::Quit;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window, window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(event.type == SDL_APP_WILLENTERBACKGROUND);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {

@@ -34,7 +34,6 @@ protected:
             Chore(DailyChoresTypes::SwapWheels, "Swap wheels", 0, 5),
         };
     }
-    ~ChoresFixture() override { DailyChoresPopup::saleChorePerformed = nullptr; }
 
     WindowManager& Build() { return BuildDailyChoresDemo(canvas, catalogue); }
     std::vector<DailyChoresSave>& Today() { return PlayerSave::Instance()->dailyChoresContainer.chores; }

@@ -88,14 +88,10 @@ TEST_F(ChoresRaceControllerTest, DeveloperButtonCompletesTheFirstOpenSaleChore) 
     open.choreType = DailyChoresTypes::Drift;
     open.targetValue = 500;
     profile.saleChoresContainer->chores = {done, open};
-    std::vector<int> forwarded;
-    DailyChoresPopup::saleChorePerformed = [&](DailyChoresTypes kind, int amount) {
-        forwarded.push_back(static_cast<int>(kind));
-        forwarded.push_back(amount);
-    };
     auto& tester = *world.Scene().CreateObject("ChoresTest", nullptr)->AddComponent<baton::ChoresTest>();
     tester.CompleteSaleChore();
-    EXPECT_EQ(forwarded, (std::vector<int>{4, 1000000}));
+    EXPECT_EQ(profile.saleChoresContainer->chores[1].value, 1000000);
+    EXPECT_EQ(profile.saleChoresContainer->chores[0].value, 0);
     EXPECT_EQ(Today()[2].value, 1000000);  // the daily drift chore advances too
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "live/ChoreButton.h"
+#include "live/sale/SalePopupWindow.h"
 #include "platform/ui/Image.h"
 #include "tests/live/ChoresFixture.h"
 
@@ -135,16 +136,21 @@ TEST_F(DailyChoresPopupTest, ProgressPassesTheTargetAndClaimingGrantsThePrizesOn
 }
 
 TEST_F(DailyChoresPopupTest, EveryReportReachesTheSaleChoresAfterSavingAndTheEvent) {
-    LoadProfile();
+    PlayerSave& profile = LoadProfile();
     BuildWithTestSet();
+    DailyChoresSave saleDrift;
+    saleDrift.choreType = DailyChoresTypes::Drift;
+    saleDrift.targetValue = 500;
+    profile.saleChoresContainer.emplace().chores = {saleDrift};
     std::vector<std::string> order;
-    auto sub = DailyChoresPopup::EOnChorePerformed.Subscribe([&](DailyChoresTypes) { order.push_back("event"); });
-    DailyChoresPopup::saleChorePerformed = [&](DailyChoresTypes kind, int amount) {
-        order.push_back("sale " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(amount));
+    auto daily = DailyChoresPopup::EOnChorePerformed.Subscribe([&](DailyChoresTypes) { order.push_back("event"); });
+    auto sale = SalePopupWindow::EOnChorePerformed.Subscribe([&](DailyChoresTypes kind) {
+        order.push_back("sale " + std::to_string(static_cast<int>(kind)));
         EXPECT_EQ(StoredProfile()->dailyChoresContainer.chores[2].value, 40);
-    };
+        EXPECT_EQ(StoredProfile()->saleChoresContainer->chores[0].value, 40);
+    });
     DailyChoresPopup::ChorePerformed(DailyChoresTypes::Drift, 40);
-    EXPECT_EQ(order, (std::vector<std::string>{"event", "sale 4 40"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"event", "sale 4"}));
 }
 
 TEST_F(DailyChoresPopupTest, ChoreWithoutTargetCompletesAtOnceAndShowsNoCount) {

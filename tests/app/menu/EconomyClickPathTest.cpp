@@ -228,17 +228,7 @@ TEST(EconomyClickPath, UnderXvfb) {
     if (!test::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     fs::remove_all(ShotDir());
     ASSERT_EQ(test::RunUnderXvfb("EconomyClickPath.InnerInAWindow"), 0);
-    const fs::path artifacts = fs::path(BATON_TEST_BINARY_DIR) / "artifacts";
-    fs::create_directories(artifacts);
-    for (const char* shot : kShots) {
-        auto img = engine::Image::Load(ShotDir() / shot);
-        ASSERT_TRUE(img.has_value()) << shot;
-        int lit = 0;
-        for (int y = 0; y < img->height; y += 4)
-            for (int x = 0; x < img->width; x += 4) lit += img->At(x, y)[0] + img->At(x, y)[1] > 120;
-        EXPECT_GT(lit, 500) << shot << ": not blank";
-        fs::copy_file(ShotDir() / shot, artifacts / shot, fs::copy_options::overwrite_existing);
-    }
+    test::KeepLitShots(ShotDir(), {std::begin(kShots), std::end(kShots)});
 }
 
 }  // namespace

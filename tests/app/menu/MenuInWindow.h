@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scenes/MainMenuScene.h"
 #include "platform/app/AppWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Loop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Image.h"
 #include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TempDir.h"
@@ -83,6 +85,23 @@ inline int RunUnderXvfb(const std::string& filter) {
     std::string cmd = "BATON_MENU_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
                       binary + "' --gtest_filter=" + filter;
     return std::system(cmd.c_str());
+}
+
+/// Checks that each picture in `shotDir` is there and not blank, and keeps a copy of it in
+/// build/artifacts.
+inline void KeepLitShots(const std::filesystem::path& shotDir, const std::vector<const char*>& shots) {
+    namespace fs = std::filesystem;
+    const fs::path artifacts = fs::path(BATON_TEST_BINARY_DIR) / "artifacts";
+    fs::create_directories(artifacts);
+    for (const char* shot : shots) {
+        auto img = engine::Image::Load(shotDir / shot);
+        ASSERT_TRUE(img.has_value()) << shot;
+        int lit = 0;
+        for (int y = 0; y < img->height; y += 4)
+            for (int x = 0; x < img->width; x += 4) lit += img->At(x, y)[0] + img->At(x, y)[1] > 120;
+        EXPECT_GT(lit, 500) << shot << ": not blank";
+        fs::copy_file(shotDir / shot, artifacts / shot, fs::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace baton::test
