@@ -345,7 +345,9 @@ void StandardNetGame::BindLocalVehicle(MultiplayerCarController& car) {
     inputController = input;
     if (input) {
         input->SetTarget(car.Vehicle());
-        // A vehicle of a car switch can be driven at once; one created before the start waits.
+        // A vehicle of a car switch can be driven at once; one created before the start waits
+        // on its brakes, and after the finish rolls out and stops.
+        input->holdWhileInactive = true;
         input->SetIsInteractable(localIsRaceStarted);
     }
     if (StandardGameInput* buttons = gameInput.Get()) buttons->SetTarget(&car);

@@ -1,5 +1,7 @@
 #include "vehicles/input/DrivingInputBase.h"
 
+#include <cmath>
+
 #include "platform/input/Keyboard.h"
 #include "vehicles/input/IVehicle.h"
 
@@ -23,7 +25,8 @@ void DrivingInputBase::FixedUpdate() {
     if (!v) return;
     std::optional<Pedals> pedals = interactable_ ? ReadPedals() : std::nullopt;
     if (!pedals) {
-        ZeroInputs(*v);
+        bool hold = !interactable_ && holdWhileInactive && std::abs(v->Speed()) < kHoldBelowSpeed;
+        WriteInputs(*v, hold ? DriveInputs{.brake = 1.0f, .handbrake = 1.0f} : DriveInputs{});
         return;
     }
     DriveRuleOptions options{continuousForwardAndReverse, handbrakeOverridesThrottle, engine::Keyboard::ControlHeld()};

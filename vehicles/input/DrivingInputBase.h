@@ -1,8 +1,9 @@
 #pragma once
 /// What the touch and keyboard inputs share: the target (held with a handle to the
 /// component behind it, so a destroyed car reads as none), the interactable switch,
-/// and the physics step that zeroes the target's inputs while not interactable and
-/// otherwise drives it through the forward/reverse rule from the pedals ReadPedals gives.
+/// and the physics step that zeroes the target's inputs while not interactable (or, with
+/// holdWhileInactive, holds a slow car on its brakes) and otherwise drives it through the
+/// forward/reverse rule from the pedals ReadPedals gives.
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -16,6 +17,10 @@ class DrivingInputBase : public engine::Component, public IInputController {
 public:
     bool continuousForwardAndReverse = true;
     bool handbrakeOverridesThrottle = false;
+    /// While not interactable, a car slower than kHoldBelowSpeed stands on both brakes
+    /// instead of rolling (a grid on a slope during the countdown); a faster one rolls out.
+    bool holdWhileInactive = false;
+    static constexpr float kHoldBelowSpeed = 2.0f;
 
     bool IsInteractable() const override { return interactable_; }
     void SetIsInteractable(bool value) override { interactable_ = value; }

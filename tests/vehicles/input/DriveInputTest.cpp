@@ -10,6 +10,7 @@
 #include "platform/input/DeviceInput.h"
 #include "platform/input/InputAxes.h"
 #include "platform/input/Keyboard.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/BoxCarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
@@ -98,6 +99,21 @@ TEST_F(TouchInputTest, TakesTheCarOnItsObjectAndHoldsItStillUntilInteractable) {
     input->SetIsInteractable(true);
     world.RunFrames(2);
     EXPECT_FLOAT_EQ(car->ThrottleInput(), 1.0f);
+}
+
+TEST_F(TouchInputTest, HeldWhileInactiveAStandingCarBrakesAndAMovingOneRollsOut) {
+    input->holdWhileInactive = true;
+    world.RunFrames(2);
+    EXPECT_FLOAT_EQ(car->BrakeInput(), 1.0f);
+    EXPECT_FLOAT_EQ(car->HandbrakeInput(), 1.0f);
+    car->CachedRigidbody()->SetVelocity(glm::vec3(0, 0, 20));
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(car->BrakeInput(), 0.0f);
+    EXPECT_FLOAT_EQ(car->HandbrakeInput(), 0.0f);
+    input->SetIsInteractable(true);
+    car->CachedRigidbody()->SetVelocity(glm::vec3(0));
+    world.RunFrames(2);
+    EXPECT_FLOAT_EQ(car->HandbrakeInput(), 0.0f);  // the player's pedals rule again
 }
 
 TEST_F(TouchInputTest, LeftWinsOverRightAndEveryPedalButtonReadsFull) {
