@@ -4,6 +4,7 @@
 #include "app/gallery/UiGalleryScene.h"
 #include "app/scenes/MainMenuScene.h"
 #include "app/scenes/RaceScene.h"
+#include "app/scenes/StuntScene.h"
 
 namespace baton {
 
@@ -14,6 +15,7 @@ void RegisterScenes(engine::SceneManager& scenes, const SceneContext& context) {
     RegisterMenuScenes(scenes, shared);
     RegisterCarLabScene(scenes, shared);
     RegisterRaceScenes(scenes, shared);
+    RegisterStuntScenes(scenes, shared);
 }
 
 std::string DefaultScene(const engine::SceneManager& scenes) {

@@ -2,8 +2,14 @@
 // What every scene builder is given: the content folder, the room server, the catalogues.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace engine {
+class Scene;
+class SceneManager;
+}  // namespace engine
 
 namespace baton {
 
@@ -37,5 +43,15 @@ struct SceneContext {
 /// `context.catalogues`, or the catalogues of `context.contentDir` freshly loaded when empty
 /// (failures are logged by the loader).
 std::shared_ptr<const ContentCatalogues> CataloguesOf(const SceneContext& context);
+
+/// Builds the scene of one track: (scene, map id, catalogues, content folder, run options).
+using TrackSceneBuilder = std::function<void(engine::Scene&, const std::string&, const ContentCatalogues&,
+                                             const std::filesystem::path&, const RaceRunOptions&)>;
+
+/// Registers a scene, named by its map id, for every map of the catalogue that `wanted` accepts
+/// and that has a track description (<contentDir>/tracks/<MapId>.json); `build` makes it when it
+/// is loaded.
+void RegisterTrackScenes(engine::SceneManager& scenes, const SceneContext& context,
+                         const std::function<bool(const std::string&)>& wanted, TrackSceneBuilder build);
 
 }  // namespace baton

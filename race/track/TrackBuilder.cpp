@@ -53,7 +53,7 @@ BuiltTrack BuildTrack(engine::Scene& scene, const TrackDescription& track, const
     built.centreLine = CentreSamples(*road);
     built.closedLoop = road->Closed();
     built.length = road->Length();
-    if (!track.airplaneRoute.empty()) {
+    if (!track.airplaneRoute.empty() && built.finishTrigger) {
         built.airplaneRoute.push_back(built.finishTrigger->spawnTransform->GetTransform().Position());
         built.airplaneRoute.insert(built.airplaneRoute.end(), track.airplaneRoute.begin(), track.airplaneRoute.end());
     }

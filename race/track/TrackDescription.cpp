@@ -246,10 +246,12 @@ void CheckPlacements(const TrackDescription& t, const RoadFrames& road) {
     auto self = [](const TrackPlacement& p) { return p; };
     auto place = [](const auto& o) { return o.place; };
     CheckAlongAll(road, "spawnPoints", t.spawnPoints, self);
-    CheckAlong(road, "start.at", t.start.place.at);
-    CheckAlong(road, "start.spawn.at", t.start.spawn.at);
-    CheckAlong(road, "finish.at", t.finish.place.at);
-    CheckAlong(road, "finish.spawn.at", t.finish.spawn.at);
+    if (t.hasGates) {
+        CheckAlong(road, "start.at", t.start.place.at);
+        CheckAlong(road, "start.spawn.at", t.start.spawn.at);
+        CheckAlong(road, "finish.at", t.finish.place.at);
+        CheckAlong(road, "finish.spawn.at", t.finish.spawn.at);
+    }
     CheckAlongAll(road, "checkpoints", t.checkpoints, self);
     CheckAlongAll(road, "pushZones", t.pushZones, place);
     CheckAlongAll(road, "dragZones", t.dragZones, place);
@@ -258,9 +260,10 @@ void CheckPlacements(const TrackDescription& t, const RoadFrames& road) {
 }
 
 TrackDescription ReadTrack(const Reader& r) {
-    r.ExpectKeys({"name",     "closed",      "surface",   "centreLine", "surfaces", "spawnPoints", "start",
-                  "finish",   "checkpoints", "pushZones", "dragZones",  "flags",    "pushers",     "kerbs",
-                  "barriers", "terrain",     "water",     "sky",        "scatter",  "items",       "airplaneRoute"});
+    r.ExpectKeys({"name",    "closed", "surface",       "centreLine", "surfaces",  "spawnPoints",
+                  "start",   "finish", "checkpoints",   "pushZones",  "dragZones", "flags",
+                  "pushers", "kerbs",  "barriers",      "terrain",    "water",     "sky",
+                  "scatter", "items",  "airplaneRoute", "stunt"});
     TrackDescription t;
     t.name = r.At("name").String();
     t.closed = r.At("closed").Bool();
@@ -268,9 +271,14 @@ TrackDescription ReadTrack(const Reader& r) {
     t.centreLine = ReadList<TrackControlPoint>(r, "centreLine", ReadControlPoint);
     if (t.centreLine.size() < 4) r.At("centreLine").Fail("must have at least 4 control points");
     t.surfaces = ReadList<SurfaceSpan>(r, "surfaces", ReadSurfaceSpan);
-    t.spawnPoints = ReadSpawnPoints(r);
-    t.start = ReadGate(r.At("start"));
-    t.finish = ReadGate(r.At("finish"));
+    // A stunt track is driven by one car from its own spawn and has no laps to count.
+    if (r.Has("stunt")) t.stunt = ReadStuntSection(r.At("stunt"));
+    if (!t.stunt || r.Has("spawnPoints")) t.spawnPoints = ReadSpawnPoints(r);
+    t.hasGates = !t.stunt || r.Has("start") || r.Has("finish");
+    if (t.hasGates) {
+        t.start = ReadGate(r.At("start"));
+        t.finish = ReadGate(r.At("finish"));
+    }
     t.checkpoints = ReadList<TrackPlacement>(r, "checkpoints", ReadPlacement);
     t.pushZones = ReadList<PushZoneDescription>(r, "pushZones", ReadPushZone);
     t.dragZones = ReadList<DragZoneDescription>(r, "dragZones", ReadDragZone);

@@ -17,6 +17,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "race/track/StuntSection.h"
+
 namespace baton {
 
 /// One control point of the centre line; the road runs through the points on a smooth curve.
@@ -161,7 +163,9 @@ struct TrackDescription {
     std::vector<TrackControlPoint> centreLine;   ///< at least 4 points
     RoadSurface surface = RoadSurface::Asphalt;  ///< everywhere no span says otherwise
     std::vector<SurfaceSpan> surfaces;
-    std::vector<TrackPlacement> spawnPoints;  ///< exactly 8, one per room slot
+    std::vector<TrackPlacement> spawnPoints;  ///< exactly 8, one per room slot (none on a stunt track)
+    /// The start and finish lines exist (a stunt track may leave them out).
+    bool hasGates = true;
     TrackGate start;
     TrackGate finish;
     std::vector<TrackPlacement> checkpoints;
@@ -179,6 +183,8 @@ struct TrackDescription {
     /// World points an airplane follows after it appears at the finish's spawn node, back
     /// through the start trigger (airplane maps), metres.
     std::vector<glm::vec3> airplaneRoute;
+    /// Present on the track of a stunt event.
+    std::optional<StuntSection> stunt;
 };
 
 /// Number of spawn points a track has: one per room slot.

@@ -29,6 +29,8 @@ public:
     TrackJsonReader(const nlohmann::json& value, std::string path) : value_(&value), path_(std::move(path)) {}
 
     const std::string& Path() const { return path_; }
+    /// The JSON value itself (a section handed on whole to its own reader).
+    const nlohmann::json& Value() const { return *value_; }
     bool Has(std::string_view key) const;
     /// The field `key` of this object; throws when it is absent.
     TrackJsonReader At(std::string_view key) const;

@@ -194,8 +194,10 @@ CollisionPusher* TrackObjectsBuilder::Pusher(engine::GameObject& parent, const P
 void TrackObjectsBuilder::Build(engine::GameObject& parent, BuiltTrack& built) const {
     for (std::size_t i = 0; i < track_.spawnPoints.size(); ++i)
         built.spawnPoints.push_back(Node(parent, "SpawnPoint" + std::to_string(i), track_.spawnPoints[i]));
-    built.startTrigger = Gate(parent, "Start", track_.start, FinishMode::Start);
-    built.finishTrigger = Gate(parent, "Finish", track_.finish, FinishMode::Finish);
+    if (track_.hasGates) {
+        built.startTrigger = Gate(parent, "Start", track_.start, FinishMode::Start);
+        built.finishTrigger = Gate(parent, "Finish", track_.finish, FinishMode::Finish);
+    }
     for (std::size_t i = 0; i < track_.checkpoints.size(); ++i) {
         TrackPlacement respawn = track_.checkpoints[i];
         respawn.height = std::max(respawn.height, 0.8f);  // a car put back here drops onto its wheels

@@ -63,4 +63,21 @@ int CarConfigApplyHelper::GetPartsCount(CarPropTarget target) const {
     }
 }
 
+std::vector<float> CarConfigApplyHelper::SuspensionTravels(const engine::VehicleController& car) {
+    std::vector<float> travels;
+    for (const engine::VehicleWheel& w : car.Wheels())
+        travels.push_back(w.collider ? w.collider->SuspensionDistance() : 0.0f);
+    return travels;
+}
+
+void CarConfigApplyHelper::KeepMountsAboveHolders(engine::VehicleController& car, const std::vector<float>& before) {
+    const std::vector<float> after = SuspensionTravels(car);
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        engine::WheelCollider* wheel = car.Wheels()[i].collider.Get();
+        if (!wheel) continue;
+        engine::Transform& mount = wheel->GetTransform();
+        mount.SetLocalPosition(mount.LocalPosition() + glm::vec3(0.0f, after[i] - before[i], 0.0f));
+    }
+}
+
 }  // namespace baton

@@ -4,11 +4,16 @@
 // to the vehicle controller; may be applied any number of times.
 
 #include <functional>
+#include <vector>
 
 #include "data/CarPropTarget.h"
 #include "platform/core/Component.h"
 #include "vehicles/assembly/TuningPartsApplyHelper.h"
 #include "vehicles/assembly/WheelsApplyHelper.h"
+
+namespace engine {
+class VehicleController;
+}
 
 namespace baton {
 
@@ -33,6 +38,14 @@ public:
 
     /// Sets "_HSV" on every active mesh renderer of `root` and its children.
     static void Paint(engine::GameObject& root, const glm::vec3& colorHsv);
+
+    /// Suspension travel of every wheel of `car`, in wheel order, metres.
+    static std::vector<float> SuspensionTravels(const engine::VehicleController& car);
+    /// An assembled car's wheel mounts sit one suspension travel above the wheel holders, so a
+    /// hanging wheel shows at its holder. Dressing the car changes the travel: this moves each
+    /// mount by its wheel's change since `before` (SuspensionTravels taken before dressing), or
+    /// the car would stand too low (or too high) on its wheels.
+    static void KeepMountsAboveHolders(engine::VehicleController& car, const std::vector<float>& before);
 };
 
 }  // namespace baton

@@ -36,4 +36,15 @@ std::optional<Pedals> VehicleTouchInput::ReadPedals() const {
                   std::clamp(c->GetBrakeAxis(), 0.0f, 1.0f), std::clamp(c->GetHandbrake(), 0.0f, 1.0f)};
 }
 
+DrivingInputBase* PickDrivingInput(VehicleTouchInput* touch, bool& touchInitialised, DrivingInputBase* standard,
+                                   bool useStandard) {
+    if (touch && !touchInitialised) {
+        touch->Init();
+        touchInitialised = true;
+    }
+    if (useStandard && standard) return standard;
+    if (touch) return touch;
+    return standard;
+}
+
 }  // namespace baton

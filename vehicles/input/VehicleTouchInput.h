@@ -36,4 +36,10 @@ private:
     engine::Subscription controlTypeChanged_;
 };
 
+/// The input a session binds to its car: `standard` (the keyboard, a scripted driver) when
+/// `useStandard` asks for it and it exists, else `touch`, else `standard`. The first call with a
+/// touch input runs its Init (`touchInitialised` remembers it), so its controls show either way.
+DrivingInputBase* PickDrivingInput(VehicleTouchInput* touch, bool& touchInitialised, DrivingInputBase* standard,
+                                   bool useStandard);
+
 }  // namespace baton

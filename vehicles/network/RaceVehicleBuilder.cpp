@@ -24,22 +24,6 @@ std::shared_ptr<engine::Material> OrDefault(const std::shared_ptr<engine::Materi
     return set ? set : std::make_shared<engine::Material>(name, shading, color);
 }
 
-// A box collider around the mesh of node `name`, on a child of that node.
-void AddHull(engine::Scene& scene, engine::GameObject& root, const char* name) {
-    engine::Transform* node = root.GetTransform().Find(name);
-    auto* renderer = node ? node->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
-    engine::GameObject* hull = scene.CreateObject("Hull", node ? &node->GetGameObject() : &root);
-    auto* box = hull->AddComponent<engine::BoxCollider>();
-    if (!renderer) {
-        box->SetSize(kFallbackHull);
-        box->SetCenter(glm::vec3(0.0f, kFallbackHull.y * 0.5f, 0.0f));
-        return;
-    }
-    const engine::Bounds bounds = renderer->LocalBounds();
-    box->SetSize(glm::max(bounds.extents * 2.0f, glm::vec3(0.05f)));
-    box->SetCenter(bounds.center);
-}
-
 engine::GameObject* BuildCar(const Blueprint& model, engine::Scene& scene) {
     engine::GameObject* root = InstantiateCar(model, scene, nullptr, CarAssemblyOptions{.kinematic = false});
     AddHull(scene, *root, "Body");
@@ -78,6 +62,21 @@ void AddEffects(engine::Scene& scene, engine::GameObject& root, const Blueprint&
 }
 
 }  // namespace
+
+void AddHull(engine::Scene& scene, engine::GameObject& root, const char* name) {
+    engine::Transform* node = root.GetTransform().Find(name);
+    auto* renderer = node ? node->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    engine::GameObject* hull = scene.CreateObject("Hull", node ? &node->GetGameObject() : &root);
+    auto* box = hull->AddComponent<engine::BoxCollider>();
+    if (!renderer) {
+        box->SetSize(kFallbackHull);
+        box->SetCenter(glm::vec3(0.0f, kFallbackHull.y * 0.5f, 0.0f));
+        return;
+    }
+    const engine::Bounds bounds = renderer->LocalBounds();
+    box->SetSize(glm::max(bounds.extents * 2.0f, glm::vec3(0.05f)));
+    box->SetCenter(bounds.center);
+}
 
 MultiplayerCarController* BuildRaceVehicle(const Blueprint& model, VehicleType type, engine::Scene& scene,
                                            const glm::vec3& position, const glm::quat& rotation,

@@ -18,8 +18,9 @@
 #include <memory>
 
 namespace engine {
+class GameObject;
 class Scene;
-}
+}  // namespace engine
 
 namespace baton {
 
@@ -43,6 +44,10 @@ inline constexpr float kPlaneMass = 800.0f;
 /// Where the camera rides on an airplane, metres behind and above its origin.
 inline constexpr float kPlaneLookBack = 9.0f;
 inline constexpr float kPlaneLookUp = 2.5f;
+
+/// A box collider around the mesh of node `name` of a car or airplane, on a child of that node
+/// (a fallback box on the root for a model without it): what the vehicle's body collides with.
+void AddHull(engine::Scene& scene, engine::GameObject& root, const char* name);
 
 /// The new vehicle's race component (its root is a new root object of `scene` at the given
 /// pose), or nullptr for a null model.

@@ -29,7 +29,8 @@ std::vector<std::string> OnlineMapIds() {
     catalogues.Load(SourceDir() / "content");
     std::vector<std::string> ids;
     for (const auto& [id, config] : catalogues.mapConfigsSo.mapConfigs)
-        if (fs::exists(TrackDescriptionPath(SourceDir() / "content", id))) ids.push_back(id);
+        if (!id.starts_with("Stunt_") && fs::exists(TrackDescriptionPath(SourceDir() / "content", id)))
+            ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

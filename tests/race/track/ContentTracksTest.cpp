@@ -35,7 +35,8 @@ TEST(ContentTracks, EveryOnlineMapHasATrackAndEveryTrackIsAnOnlineMap) {
     ASSERT_EQ(online.size(), 5u);
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tracks"))
-        if (entry.path().extension() == ".json") files.insert(entry.path().stem().string());
+        if (entry.path().extension() == ".json" && !entry.path().stem().string().starts_with("Stunt_"))
+            files.insert(entry.path().stem().string());
     EXPECT_EQ(files, std::set<std::string>(online.begin(), online.end()));
     std::set<CarSwitchMode> modes;
     for (const auto& id : online) modes.insert(MapOf(id).carSwitchMode);

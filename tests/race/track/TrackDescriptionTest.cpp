@@ -119,6 +119,34 @@ TEST(TrackDescription, AMissingOrWrongFieldIsRefusedNamingTheFileAndTheField) {
     }
 }
 
+// A stunt track is one car on a run-up: with its stunt section it needs no grid and no lines,
+// which a race track without one still does.
+TEST(TrackDescription, AStuntSectionStandsInForTheGridAndTheLines) {
+    json stunt = GoodTrack();
+    for (const char* key : {"spawnPoints", "start", "finish", "checkpoints"}) stunt.erase(key);
+    stunt["stunt"] = {{"spawn", {{"position", {0, 0.4, 10}}}},
+                      {"endTrigger", {{"position", {0, 10, 150}}, {"size", {30, 20, 2}}}},
+                      {"blocks", {{{"name", "Ramp"}, {"position", {0, 2, 120}}, {"size", {12, 1, 19}}, {"pitch", 15}}}},
+                      {"event", {{"kind", "LongJump"}, {"platformStart", {{"position", {0, 0, 130}}}}}}};
+    auto t = Parse(stunt);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->stunt);
+    EXPECT_FALSE(t->hasGates);
+    EXPECT_TRUE(t->spawnPoints.empty());
+    EXPECT_EQ(t->stunt->rounds, 3);
+    EXPECT_EQ(t->stunt->attempts, 2);
+    ASSERT_EQ(t->stunt->blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(t->stunt->blocks[0].pitch, 15.0f);
+    EXPECT_EQ(t->stunt->eventKind, "LongJump");
+    EXPECT_EQ(json::parse(t->stunt->eventJson)["platformStart"]["position"][2], 130) << "the event is kept whole";
+
+    json race = stunt;
+    race.erase("stunt");
+    engine::LogCapture log;
+    EXPECT_FALSE(Parse(race));
+    EXPECT_TRUE(log.Contains("field 'spawnPoints'"));
+}
+
 TEST(TrackDescription, AFileThatIsMissingOrNotJsonIsRefusedWithItsName) {
     engine::test::TempDir dir;
     engine::LogCapture log;
