@@ -19,6 +19,11 @@ size_t SeatBytes(const PlayerInfo& info) { return Encode(PlayerJoined{info}).siz
 
 }  // namespace
 
+bool RoomPlayer::IsBot() const {
+    const auto it = properties.find(kBotKey);
+    return it != properties.end() && it->second.AsBool();
+}
+
 std::string CheckRoomOptions(RoomOptions& o, const ServerConfig& config) {
     if (o.maxPlayers == 0) o.maxPlayers = config.maxPlayersPerRoom;
     if (o.maxPlayers < 0 || o.maxPlayers > config.maxPlayersPerRoom || o.playerTtlMs < 0 ||
@@ -55,6 +60,10 @@ int Room::ActivePlayerCount() const {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); }));
 }
 
+int Room::PersonCount() const {
+    return static_cast<int>(std::count_if(players.begin(), players.end(), [](const auto& p) { return !p.IsBot(); }));
+}
+
 bool Room::MatchesLobbyProperties(const PropertyTable& expected) const {
     for (const auto& [key, value] : expected) {
         const bool listed =
@@ -67,11 +76,14 @@ bool Room::MatchesLobbyProperties(const PropertyTable& expected) const {
 }
 
 RoomInfo Room::Info() const {
-    RoomInfo info{name, {}, PlayerCount(), options.maxPlayers};
+    RoomInfo info{name, {}, PersonCount(), options.maxPlayers};
     for (const std::string& key : options.lobbyKeys) {
         const auto it = options.customProperties.find(key);
         if (it != options.customProperties.end()) info.lobbyProperties[key] = it->second;
     }
+    if (const int bots = BotCount()) info.lobbyProperties[kBotsKey] = Value(bots);
+    if (const auto fill = options.customProperties.find(kBotFillKey); fill != options.customProperties.end())
+        info.lobbyProperties[kBotFillKey] = fill->second;
     return info;
 }
 
@@ -119,7 +131,20 @@ int32_t Room::Join(ConnId connection, const std::string& userId, bool created) {
     transport.Send(connection, Channel::Reliable, joined);
     for (const RoomObject& o : objects) transport.Send(connection, Channel::Reliable, o.creation);
     Broadcast(Encode(PlayerJoined{InfoOf(players.back())}), Channel::Reliable, connection);
+    MakeRoomForPersons();
     return actor;
+}
+
+void Room::MakeRoomForPersons() {
+    int staying = static_cast<int>(
+        std::count_if(players.begin(), players.end(), [](const auto& p) { return !p.askedToMakeRoom; }));
+    for (auto it = players.rbegin(); it != players.rend() && staying > options.maxPlayers; ++it) {
+        if (!it->IsBot() || it->askedToMakeRoom || !it->IsActive()) continue;
+        it->askedToMakeRoom = true;
+        --staying;
+        engine::log::Info("room {}: asked bot {} to make room for a person", name, it->actorNumber);
+        transport.Send(it->connection, Channel::Reliable, Encode(RpcEvent{0, 0, kBotMakeRoom, {}, 0}));
+    }
 }
 
 JoinedRoom Room::JoinMessage(int32_t joiner, bool created) const {

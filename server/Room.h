@@ -5,6 +5,7 @@
 // what (ServerCore does); it keeps its own state consistent and tells its
 // players about every change through the Transport.
 
+#include "platform/net/protocol/BotKeys.h"
 #include "platform/net/protocol/Messages.h"
 #include "server/Directory.h"
 #include "server/ServerConfig.h"
@@ -21,8 +22,11 @@ struct RoomPlayer {
     ConnId connection = 0;  ///< 0 while inactive
     std::string userId;
     engine::net::PropertyTable properties;
-    int64_t inactiveUntilMs = 0;  ///< server ms; meaningful while connection == 0
+    int64_t inactiveUntilMs = 0;   ///< server ms; meaningful while connection == 0
+    bool askedToMakeRoom = false;  ///< a bot the room has asked to leave for a person
     bool IsActive() const { return connection != 0; }
+    /// Marked a bot by its own player property kBotKey = true.
+    bool IsBot() const;
 };
 
 struct RoomObject {
@@ -47,7 +51,8 @@ engine::net::Bytes EncodeFitting(engine::net::RoomList& list);
 // above kMaxMessageBytes. The room's options and properties have a quarter of
 // that, and every seat of its capacity an equal part of the rest, so a room
 // stays joinable up to its capacity whatever is set in it, and no player can
-// spend another's part.
+// spend another's part. A bot's seat is free for a person (BotKeys.h): the room
+// holds one player more than its capacity until the bot it asked has left.
 class Room {
 public:
     /// Whether a room named `name` with `options` fits its share of the join message.
@@ -64,7 +69,11 @@ public:
     const std::vector<RoomPlayer>& Players() const { return players; }
     int PlayerCount() const { return static_cast<int>(players.size()); }
     int ActivePlayerCount() const;
-    bool IsFull() const { return PlayerCount() >= options.maxPlayers; }
+    /// Players that are not bots: the ones a seat is taken by.
+    int PersonCount() const;
+    int BotCount() const { return PlayerCount() - PersonCount(); }
+    /// No seat left for a person (bots' seats are free for one).
+    bool IsFull() const { return PersonCount() >= options.maxPlayers; }
     /// Open and visible, so the lobby lists it and random joins may pick it.
     bool IsListed() const { return options.isOpen && options.isVisible; }
     /// Whether every expected key is lobby-listed here with an equal value.
@@ -107,6 +116,9 @@ private:
     engine::net::JoinedRoom JoinMessage(int32_t joiner, bool created) const;
     void RemovePlayer(int32_t actorNumber, int64_t nowMs);
     void ChooseMaster();
+    /// Asks bots, the last joined first, to leave until the room holds no more than its capacity
+    /// (counting those already asked as gone).
+    void MakeRoomForPersons();
 
     std::string name;
     std::string gameVersion;

@@ -12,11 +12,12 @@
 #include "app/tool/ModelCommands.h"
 #include "app/tool/MusicCommands.h"
 #include "app/tool/ProfileCommands.h"
+#include "app/tool/RaceCommands.h"
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "baton-tool: catalogue authoring, car tests, model and music generation, car icons, scenery import and "
-        "profile support for Baton"};
+        "baton-tool: catalogue authoring, car tests, model and music generation, car icons, scenery import, "
+        "profile support and headless races of bots for Baton"};
     app.require_subcommand(1);
     baton::AddCatalogueCommands(app);
     baton::AddCarTestCommands(app);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     baton::AddIconCommands(app);
     baton::AddImportCommands(app);
     baton::AddProfileCommands(app);
+    baton::AddRaceCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/scenes/StuntScene.h"
 #include "data/ContentCatalogues.h"
 #include "live/ChoresRaceController.h"
 #include "menus/SettingsWindow.h"
@@ -22,9 +23,9 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "race/CountdownController.h"
 #include "race/StandardGameInput.h"
+#include "race/bots/BotDriver.h"
 #include "race/session/RaceRoomEntry.h"
 #include "race/session/RaceTestPilot.h"
-#include "race/session/ScriptedDriveInput.h"
 #include "race/session/StandardNetGame.h"
 #include "race/track/TrackDescription.h"
 #include "vehicles/assembly/CarResourceManager.h"
@@ -101,9 +102,8 @@ void WireInputs(StandardNetGame& session, GameObject& services, const BuiltTrack
         pilot->freezeAt = run.freezeAt;
     }
     if (run.scriptedDriver) {
-        auto* driver = services.AddComponent<ScriptedDriveInput>();
-        driver->centreLine = TrackPath(track.centreLine, track.closedLoop);
-        driver->airplaneRoute = TrackPath(track.airplaneRoute, false);
+        auto* driver = services.AddComponent<BotDriver>();
+        driver->FollowTrack(track);
         session.standardInput = driver;
         session.useStandardInput = true;
         return;
@@ -172,15 +172,12 @@ RaceSceneParts BuildRaceScene(engine::Scene& scene, const std::string& mapId, co
 }
 
 void RegisterRaceScenes(engine::SceneManager& scenes, const SceneContext& context) {
-    auto catalogues = CataloguesOf(context);
-    const std::filesystem::path contentDir = context.contentDir;
-    const RaceRunOptions run = context.raceRun;
-    for (const auto& [mapId, config] : catalogues->mapConfigsSo.mapConfigs) {
-        if (!std::filesystem::exists(TrackDescriptionPath(contentDir, mapId))) continue;
-        scenes.RegisterScene(mapId, [catalogues, contentDir, run, id = mapId](engine::Scene& scene) {
-            BuildRaceScene(scene, id, *catalogues, contentDir, run, engine::net::NetClient::Shared());
-        });
-    }
+    auto online = [](const std::string& mapId) { return !IsStuntMapId(mapId); };
+    RegisterTrackScenes(scenes, context, online,
+                        [](engine::Scene& scene, const std::string& mapId, const ContentCatalogues& catalogues,
+                           const std::filesystem::path& contentDir, const RaceRunOptions& run) {
+                            BuildRaceScene(scene, mapId, catalogues, contentDir, run, engine::net::NetClient::Shared());
+                        });
 }
 
 }  // namespace baton

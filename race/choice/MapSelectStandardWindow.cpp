@@ -22,6 +22,7 @@ constexpr const char* kChooseTrack = "Choose a track and press Start";
 constexpr const char* kLookingForRoom = "Looking for a room";
 constexpr const char* kEnteringTrack = "Room found: entering the track";
 constexpr const char* kHoldingRoom = "Waiting for players: race starts in {} s";
+constexpr const char* kBotsJoining = "Bots are joining: race starts in {} s";
 
 }  // namespace
 
@@ -101,11 +102,29 @@ engine::Routine MapSelectStandardWindow::EnterRoutine() {
         co_await HoldUntil(engine::Time::TimeSeconds() + kJoinerEnterDelay, kJoinerEnterDelay, kEnteringTrack);
     } while (net.PlayersInRoom() < 1);
     if (net.IsMaster()) {
-        enterTime = engine::Time::TimeSeconds() + kMasterHoldSeconds;
-        co_await HoldUntil(enterTime, kMasterHoldSeconds, kHoldingRoom);
+        co_await HoldAsMaster();
         net.CloseRoom();
     }
     EnterTrack();
+}
+
+// People first: the room is held open for them up to the fill wait (or the usual hold, when it
+// fills sooner); a room still not full then asks for bots and gives them a moment to arrive.
+engine::Routine MapSelectStandardWindow::HoldAsMaster() {
+    NetStandardMode& net = *netStandardMode;
+    const double since = engine::Time::TimeSeconds();
+    const double hold = std::max(kMasterHoldSeconds, botFill.fillWaitSeconds);
+    enterTime = since + hold;
+    co_await HoldUntil(enterTime, hold, kHoldingRoom, [&] {
+        return BotFill::Filled(botFill, net.PlayersInRoom()) &&
+               engine::Time::TimeSeconds() >= since + kMasterHoldSeconds;
+    });
+    if (!BotFill::ShouldAsk(botFill, engine::Time::TimeSeconds() - since, net.PlayersInRoom())) co_return;
+    engine::log::Info("The room has not filled within {} s: asking for bots", botFill.fillWaitSeconds);
+    for (const auto& [key, value] : BotFill::Request(botFill)) net.SetCustomRoomProperties(key, value);
+    enterTime = engine::Time::TimeSeconds() + botFill.arrivalSeconds;
+    co_await HoldUntil(enterTime, botFill.arrivalSeconds, kBotsJoining,
+                       [&] { return BotFill::Filled(botFill, net.PlayersInRoom()); });
 }
 
 engine::Routine MapSelectStandardWindow::WaitForRoom() {
@@ -116,13 +135,14 @@ engine::Routine MapSelectStandardWindow::WaitForRoom() {
     }
 }
 
-engine::Routine MapSelectStandardWindow::HoldUntil(double until, double seconds, const char* status) {
+engine::Routine MapSelectStandardWindow::HoldUntil(double until, double seconds, const char* status,
+                                                   std::function<bool()> done) {
     while (true) {
         const double left = std::max(until - engine::Time::TimeSeconds(), 0.0);
         progress.Show(static_cast<float>(1.0 - left / seconds),
                       fmt::format(fmt::runtime(status), static_cast<int>(std::ceil(left))));
         waitForPlayersPopup.UpdateMainText();
-        if (left <= 0.0) break;
+        if (left <= 0.0 || (done && done())) break;
         co_await engine::NextFrame();
     }
 }

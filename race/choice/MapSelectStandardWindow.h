@@ -6,14 +6,17 @@
 /// lobby and a track is chosen (checked every frame). Start joins a random open room of the
 /// chosen track (or creates one), the master client publishes the room's additional cars, and
 /// every client publishes its player properties "SelCarSave", "Ready" = false, "Name" and
-/// "Level". A joining client enters the track 0.5 s later; the master holds the room open 5 s
-/// more, closes it and enters. The waiting popup shows the players in the room and the
+/// "Level". A joining client enters the track 0.5 s later; the master holds the room open for
+/// people until the fill wait has passed (at least 5 s; when the room fills sooner it goes after
+/// those 5 s), then, with seats still free, asks for bots (BotFill) and waits a moment for them
+/// to arrive; then it closes the room and enters. The waiting popup shows the players in the room and the
 /// progress, and its button cancels the search: the room is left (also one a pending join
 /// lands in later), and start is interactable again once the client is back in the lobby.
 /// Closing the window leaves the room, disconnects and stops everything; loading the track
 /// keeps the connection for the race.
 ///
 /// Times are seconds of scaled game time. The catalogues must outlive the window.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "race/NetStandardMode.h"
 #include "race/choice/MapSelectWindow.h"
 #include "race/choice/SearchProgress.h"
+#include "race/fleet/BotFill.h"
 
 namespace baton {
 
@@ -47,6 +51,8 @@ public:
     const CarConfigSO* carConfigSo = nullptr;
     /// When the master stops holding the room open (game time).
     double enterTime = 0.0;
+    /// When the master asks for bots, how many, and how long it waits for them.
+    BotFillSettings botFill;
 
     /// The base Init; wires the popup (always confirmable, text = players in the room) and the
     /// start button.
@@ -73,9 +79,10 @@ private:
     engine::Routine ConnectRoutine();
     engine::Routine EnterRoutine();
     engine::Routine WaitForRoom();
-    /// Fills the progress bar until game time `until` (a wait of `seconds` in all) and shows
-    /// `status`, whose "{}" is the whole seconds left.
-    engine::Routine HoldUntil(double until, double seconds, const char* status);
+    engine::Routine HoldAsMaster();
+    /// Fills the progress bar until game time `until` (a wait of `seconds` in all), or until
+    /// `done` holds, and shows `status`, whose "{}" is the whole seconds left.
+    engine::Routine HoldUntil(double until, double seconds, const char* status, std::function<bool()> done = {});
     engine::Routine LeaveCancelledRoom();
     /// The four player properties, one call each: the selected car's record, not ready, name, level.
     void PublishPlayer(const CarSave& car);

@@ -8,9 +8,11 @@
 #include "data/MapConfigsSO.h"
 #include "data/PlayerSave.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/net/NetClient.h"
 #include "race/NetStandardMode.h"
+#include "race/fleet/BotFill.h"
 
 namespace baton {
 
@@ -43,10 +45,26 @@ engine::Routine RaceRoomEntry::Enter() {
     co_await engine::WaitUntil([this] { return mode->InRoom(); });
     if (mode->IsMaster() && mapConfigsSo && carConfigSo) mode->SetAdditionalCarsIds(mapId, *mapConfigsSo, *carConfigSo);
     PublishPlayer();
-    co_await engine::WaitUntil([this] { return mode->PlayersInRoom() >= roomPlayers; });
+    co_await WaitForPlayers();
     if (mode->IsMaster()) mode->CloseRoom();
     mode->Unregister();
     done = true;
+}
+
+// A master whose room has not filled within the fill wait asks for bots to fill it.
+engine::Routine RaceRoomEntry::WaitForPlayers() {
+    BotFillSettings fill = botFill;
+    fill.fillTo = roomPlayers;
+    const double since = engine::Time::TimeSeconds();
+    co_await engine::WaitUntil([&] {
+        const int players = mode->PlayersInRoom();
+        return players >= roomPlayers ||
+               (mode->IsMaster() && BotFill::ShouldAsk(fill, engine::Time::TimeSeconds() - since, players));
+    });
+    if (mode->PlayersInRoom() >= roomPlayers) co_return;
+    engine::log::Info("The room has not filled within {} s: asking for bots", fill.fillWaitSeconds);
+    Client().SetRoomProperties(BotFill::Request(fill));
+    co_await engine::WaitUntil([this] { return mode->PlayersInRoom() >= roomPlayers; });
 }
 
 void RaceRoomEntry::PublishPlayer() {

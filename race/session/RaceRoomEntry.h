@@ -4,7 +4,8 @@
 /// joins a random open room of the map or creates one, publishes the player's "SelCarSave"
 /// (the selected car, or the catalogue's first car for a profile without one), "Ready" = false,
 /// "Name" and "Level", and on the master client draws the room's "AddCars". It then waits until
-/// the room holds `roomPlayers` players, and the master closes it. A scene whose client is
+/// the room holds `roomPlayers` players (a master whose room has not filled within the fill wait
+/// asks for bots to fill it), and the master closes it. A scene whose client is
 /// already in a room (it came from the menu) has nothing to do.
 ///
 /// The client is not owned and must outlive the component (the game's shared one by default).
@@ -13,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "race/fleet/BotFill.h"
 
 namespace engine::net {
 class NetClient;
@@ -35,6 +37,8 @@ public:
     std::string mapId;
     /// Players the room must hold before the race starts (1: alone).
     int roomPlayers = 1;
+    /// When the master asks for bots (its fillTo is roomPlayers).
+    BotFillSettings botFill;
     const MapConfigsSO* mapConfigsSo = nullptr;
     const CarConfigSO* carConfigSo = nullptr;
     /// The room service; the game's shared client when null.
@@ -52,6 +56,7 @@ public:
 
 private:
     engine::Routine Enter();
+    engine::Routine WaitForPlayers();
     void PublishPlayer();
     engine::net::NetClient& Client() const;
 

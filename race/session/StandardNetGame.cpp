@@ -360,14 +360,7 @@ void StandardNetGame::BindLocalVehicle(MultiplayerCarController& car) {
 }
 
 DrivingInputBase* StandardNetGame::PickInput() {
-    VehicleTouchInput* touch = touchInput.Get();
-    if (touch && !touchInputInitialised) {
-        touch->Init();
-        touchInputInitialised = true;
-    }
-    if (useStandardInput && standardInput) return standardInput.Get();
-    if (touch) return touch;
-    return standardInput.Get();
+    return PickDrivingInput(touchInput.Get(), touchInputInitialised, standardInput.Get(), useStandardInput);
 }
 
 void StandardNetGame::OnLapFinish(const std::string& ownerUserId, FinishMode mode, engine::Transform& triggerNode,

@@ -64,6 +64,14 @@ public:
     virtual glm::vec3 LocalResetPos() const = 0;
     virtual glm::quat LocalResetRot() const = 0;
     virtual void SetLocalReset(const glm::vec3& position, const glm::quat& rotation) = 0;
+    /// The reset point of one of this client's own vehicles. A client drives one vehicle at a
+    /// time, so by default it is the local one; a session that races several vehicles of its
+    /// own in one world (a headless race of bots) keeps one per vehicle.
+    virtual glm::vec3 ResetPosOf(const MultiplayerCarController&) const { return LocalResetPos(); }
+    virtual glm::quat ResetRotOf(const MultiplayerCarController&) const { return LocalResetRot(); }
+    virtual void SetResetOf(MultiplayerCarController&, const glm::vec3& position, const glm::quat& rotation) {
+        SetLocalReset(position, rotation);
+    }
 
     /// Layer mask: an airplane that touches a collider on one of these layers explodes.
     virtual uint32_t PlaneKillingLayers() const = 0;

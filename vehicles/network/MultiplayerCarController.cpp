@@ -35,27 +35,6 @@ void Stop(engine::Rigidbody& body) {
     body.SetAngularVelocity(glm::vec3(0.0f));
 }
 
-// Suspension travel of every wheel, in wheel order.
-std::vector<float> Travels(const engine::VehicleController& car) {
-    std::vector<float> travels;
-    for (const engine::VehicleWheel& w : car.Wheels())
-        travels.push_back(w.collider ? w.collider->SuspensionDistance() : 0.0f);
-    return travels;
-}
-
-// An assembled car's wheel mounts sit one suspension travel above the wheel holders, so a
-// hanging wheel shows at its holder. Dressing the car changes the travel: the mounts follow
-// by the change, or the car would stand too low (or too high) on its wheels.
-void KeepMountsAboveHolders(engine::VehicleController& car, const std::vector<float>& before) {
-    const std::vector<float> after = Travels(car);
-    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
-        engine::WheelCollider* wheel = car.Wheels()[i].collider.Get();
-        if (!wheel) continue;
-        engine::Transform& mount = wheel->GetTransform();
-        mount.SetLocalPosition(mount.LocalPosition() + glm::vec3(0.0f, after[i] - before[i], 0.0f));
-    }
-}
-
 template <class T>
 void Restore(std::vector<std::pair<engine::Handle<T>, bool>>& recorded, bool restore) {
     for (auto& [part, enabled] : recorded) {
@@ -168,13 +147,13 @@ void MultiplayerCarController::ApplyConfig(CarSave& carSave, const CarConfigSO& 
     if (auto* helper = GetComponent<CarConfigApplyHelper>()) {
         engine::Handle<MultiplayerCarController> self(this);
         auto* car = GetComponent<engine::VehicleController>();
-        const std::vector<float> travels = car ? Travels(*car) : std::vector<float>{};
+        const std::vector<float> travels = car ? CarConfigApplyHelper::SuspensionTravels(*car) : std::vector<float>{};
         helper->ApplyConfig(carSave, carConfigSO, [self] {
             if (!self) return;
             self->InitBlink();
             self->RecordRenderers();
         });
-        if (car) KeepMountsAboveHolders(*car, travels);
+        if (car) CarConfigApplyHelper::KeepMountsAboveHolders(*car, travels);
     } else {
         InitBlink();
         RecordRenderers();
@@ -234,7 +213,7 @@ void MultiplayerCarController::SwitchCameraMode() {
 void MultiplayerCarController::UpdateResetTransform(engine::Transform& node) {
     IRaceSession* session = NetGame();
     if (!isMine_ || !IsCar() || !session) return;
-    session->SetLocalReset(node.Position(), node.Rotation());
+    session->SetResetOf(*this, node.Position(), node.Rotation());
 }
 
 void MultiplayerCarController::ResetToCheckpoint() {
@@ -243,8 +222,8 @@ void MultiplayerCarController::ResetToCheckpoint() {
     // The reset point is the local player's: another player's copy is only ever moved by his stream.
     engine::Rigidbody* body = Body();
     if (!isMine_ || !body) return;
-    body->SetPosition(session->LocalResetPos());
-    body->SetRotation(session->LocalResetRot());
+    body->SetPosition(session->ResetPosOf(*this));
+    body->SetRotation(session->ResetRotOf(*this));
     Stop(*body);
     ZeroInputs(*vehicle_);
     if (blinkController_) blinkController_->StartBlink(kBlinkSeconds);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/CarCostsSO.h"
 #include "data/CatalogueFile.h"
@@ -98,6 +100,34 @@ TEST_F(BatonToolProcessTest, CatalogueCommandRewritesACopyOfTheShippedContent) {
 
     std::ofstream(CataloguePath(content, CarCostsSO::kFileName)) << "{";
     EXPECT_EQ(Run("catalogue NameConfigSO CreateFromCosts --content '" + content.string() + "'").exitCode, 2);
+}
+
+// Two runs of one seed print the same race; only the speed of the machine, on the last line,
+// may differ. Bad input is refused before any race with status 2 and a message naming it.
+TEST_F(BatonToolProcessTest, RaceOfOneSeedRepeatsLineForLineAndBadInputExitsWithTwo) {
+    const auto body = [](const std::string& out) { return out.substr(0, out.rfind("sim_speed_x_realtime: ")); };
+    const Outcome first = Run("race Harbor --laps 1 --seed 5 --report");
+    const Outcome second = Run("race Harbor --laps 1 --seed 5 --report");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(body(first.out), body(second.out));
+    EXPECT_NE(first.out.find("1. Bot "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("leg 1 car (own cars): slowest section "), std::string::npos) << first.out;
+    const std::string last = first.out.substr(first.out.rfind("sim_speed_x_realtime: "));
+    EXPECT_GT(std::atof(last.c_str() + std::string("sim_speed_x_realtime: ").size()), 0.0) << last;
+    EXPECT_EQ(last.find('\n'), last.size() - 1) << "the speed is the last line";
+
+    for (const auto& [args, mentions] : std::vector<std::pair<std::string, std::string>>{
+             {"race Nowhere", "Nowhere"},
+             {"race Harbor --car NoSuchCar", "NoSuchCar"},
+             {"race Harbor --bots 0", "--bots"},
+             {"race Harbor --bots 9", "--bots"},
+         }) {
+        const Outcome refused = Run(args);
+        EXPECT_EQ(refused.exitCode, 2) << args;
+        EXPECT_NE(refused.err.find(mentions), std::string::npos) << args << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << args;
+    }
 }
 
 }  // namespace

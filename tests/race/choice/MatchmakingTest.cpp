@@ -9,6 +9,7 @@
 #include "data/JsonStringList.h"
 #include "platform/core/Time.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/net/protocol/BotKeys.h"
 #include "platform/ui/Image.h"
 #include "tests/race/choice/ChoiceClient.h"
 #include "tests/support/menus/MenuTestFixture.h"
@@ -105,25 +106,34 @@ TEST_F(MatchmakingTest, TwoPlayersChoosingTheSameTrackMeetInOneRoomAndBothEnterI
     EXPECT_EQ(addCars.strings.size(), 4u) << "Harbor: 3 laps, five legs, four car changes";
 }
 
-TEST_F(MatchmakingTest, ALonePlayerHoldsTheRoomFiveSecondsThenClosesItAndEnters) {
+TEST_F(MatchmakingTest, ALonePlayerHoldsTheRoomThroughTheFillWaitAsksForBotsThenClosesItAndEnters) {
     ChoiceClient& ann = Ready(first, "Ann");
     ann.Standard()->OnStartClick();
     EXPECT_TRUE(driver.IsVisible(std::string("Ann/") + kPopup + "Cancel"));
     EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Players"), "0") << "no room yet";
     ASSERT_TRUE(RunUntil({&ann}, [&] { return Published(ann); }));
     const double published = engine::Time::TimeSeconds();
+    const auto& roomProps = ann.net.CurrentRoom()->options.customProperties;
 
     ann.loop.RunFor(3.0);
     EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Players"), "1");
-    EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Status"), "Waiting for players: race starts in 3 s");
+    EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Status"), "Waiting for players: race starts in 8 s");
     const float filled = driver.Find<engine::ui::Image>(std::string("Ann/") + kPopup + "Bar/Fill")->FillAmount();
-    EXPECT_NEAR(filled, 2.5f / 5.0f, 0.02f) << "0.5 s as a joiner would, then 2.5 s of the hold";
+    EXPECT_NEAR(filled, 2.5f / 10.0f, 0.02f) << "0.5 s as a joiner would, then 2.5 s of the 10 s fill wait";
+    EXPECT_FALSE(roomProps.contains(engine::net::kBotFillKey)) << "people first";
+
+    ann.loop.RunFor(8.0);
+    // The request comes back from the service; meanwhile only Ann's connection is served.
+    ASSERT_TRUE(RunUntil({}, [&] { return roomProps.contains(engine::net::kBotFillKey); }, {&ann}))
+        << "not full after the fill wait: bots are asked for";
+    EXPECT_EQ(roomProps.at(engine::net::kBotFillKey), Value(8));
+    EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Status"), "Bots are joining: race starts in 4 s");
     EXPECT_EQ(ann.loads["Harbor"], 0);
 
     ASSERT_TRUE(ann.loop.RunUntil([&] { return ann.loads["Harbor"] == 1; }, 5.0));
     ann.net.Pump();  // the close goes out with the frame, as the game's pump would send it
-    // Game time, not wall time: 0.5 s as a joiner would, then the 5 s of holding.
-    EXPECT_NEAR(engine::Time::TimeSeconds() - published, 5.5, 0.05);
+    // Game time, not wall time: 0.5 s as a joiner would, the 10 s fill wait, 4 s for the bots.
+    EXPECT_NEAR(engine::Time::TimeSeconds() - published, 14.5, 0.05);
     EXPECT_EQ(GameState::gameState, GameState::State::Standard);
 
     // A closed room is never joined: a later player for the same track opens a new one.

@@ -1,0 +1,106 @@
+#include "race/headless/HeadlessRaceWorld.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "data/CarSave.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "race/track/TrackDescription.h"
+#include "vehicles/assembly/CarResourceManager.h"
+#include "vehicles/network/MultiplayerCarController.h"
+#include "vehicles/network/RaceVehicleBuilder.h"
+
+namespace baton {
+
+namespace {
+
+constexpr const char* kSceneName = "HeadlessRace";
+
+// Every load the store has in flight, delivered before the race goes on: what arrives in the
+// middle of a race would arrive at a frame that depends on the machine's load, and the same
+// seed would no longer give the same race.
+void DeliverAll(engine::AssetStore& store) {
+    while (store.Pending() > 0) {
+        store.Drain(1000);
+        if (store.Pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+}  // namespace
+
+HeadlessRaceWorld::HeadlessRaceWorld(std::filesystem::path dir)
+    : contentDir(std::move(dir)), store(std::make_shared<engine::AssetStore>(contentDir / "models")) {}
+
+HeadlessRaceWorld::~HeadlessRaceWorld() {
+    // The vehicles and track objects go before the models and the store they were built from.
+    if (engine::Scene* scene = scenes.ActiveScene()) scene->DestroyAll();
+}
+
+bool HeadlessRaceWorld::LoadContent(std::string& error) {
+    const int failed = catalogues.Load(contentDir);
+    if (failed == 0) return true;
+    error = std::to_string(failed) + " catalogue file(s) of " + contentDir.string() + " could not be read";
+    return false;
+}
+
+const MapConfig* HeadlessRaceWorld::Map(const std::string& mapId) const {
+    return catalogues.mapConfigsSo.mapConfigs.TryGetValue(mapId);
+}
+
+bool HeadlessRaceWorld::LoadTrack(const std::string& mapId, std::string& error) {
+    std::optional<TrackDescription> description = LoadTrackDescription(TrackDescriptionPath(contentDir, mapId));
+    if (!description) {
+        error = "map " + mapId + " has no usable track description";
+        return false;
+    }
+    scenes.RegisterScene(kSceneName, [this, &description](engine::Scene& scene) {
+        TrackBuildOptions build;
+        build.staticLayer = kTrackLayer;
+        build.triggerLayer = kTriggerLayer;
+        track = BuildTrack(scene, *description, build);
+        auto* resources = scene.CreateObject("CarResources")->AddComponent<CarResourceManager>();
+        resources->carResourcesHolder = &catalogues.carResourcesSo;
+        resources->store = store;
+    });
+    scenes.LoadScene(kSceneName);
+    loop.RunFrames(1);
+    if (track.Valid()) return true;
+    error = "the track of map " + mapId + " could not be built";
+    return false;
+}
+
+Blueprint HeadlessRaceWorld::Model(const std::string& id) {
+    if (auto found = models.find(id); found != models.end()) return found->second;
+    const CarResource* resource = catalogues.carResourcesSo.Find(id);
+    Blueprint model;
+    if (resource) {
+        engine::LoadHandle load = store->LoadAsync(resource->reference);
+        DeliverAll(*store);
+        model = load.Model();
+    }
+    models.emplace(id, model);
+    return model;
+}
+
+MultiplayerCarController* HeadlessRaceWorld::SpawnVehicle(const std::string& id, const std::string& ownerUserId,
+                                                          CarSave save, const glm::vec3& position,
+                                                          const glm::quat& rotation, bool isCarChange) {
+    const Blueprint model = Model(id);
+    if (!model) return nullptr;
+    const VehicleType type = id == catalogues.carConfigSo.planeId ? VehicleType::Airplane : VehicleType::Car;
+    RaceVehicleContent content;
+    content.levelSprites = &catalogues.plLvlSpritesConfigSo;
+    MultiplayerCarController* car = BuildRaceVehicle(model, type, Scene(), position, rotation, content);
+    if (!car) return nullptr;
+    car->Bind(true, ownerUserId);
+    car->ApplyConfig(save, catalogues.carConfigSo, isCarChange);
+    DeliverAll(*store);  // the wheels: a car must stand on them from its first step
+    return car;
+}
+
+}  // namespace baton
