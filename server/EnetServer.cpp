@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace server {
 
@@ -61,6 +62,66 @@ std::string AddressText(const ENetAddress& address) {
     return std::string(ip) + ":" + std::to_string(address.port);
 }
 
+// ENet visits every slot of its peer array, connected or not, up to
+// `peerCount`, three times a pass: twice inside enet_host_service and once in
+// the flush. With the array sized for every connection a loop may ever hold,
+// a pass over a few hundred players reads thousands of idle slots, which is
+// most of what a pass costs. PeerRange keeps `peerCount` just past the
+// highest slot in use: ENet gives a new connection the first free slot, so
+// the used ones stay packed at the front, and a connection request seen on
+// the socket (host->intercept runs before ENet looks for a slot) widens the
+// range by one slot before ENet looks. The full array comes back before the
+// host is destroyed.
+class PeerRange {
+public:
+    void Attach(ENetHost* h) {
+        host = h;
+        capacity = h->peerCount;
+        h->intercept = &PeerRange::Intercept;
+    }
+
+    /// Gives ENet back its whole array (before the host is destroyed).
+    void Release() {
+        if (host) host->peerCount = capacity;
+        host = nullptr;
+    }
+
+    /// Narrows the range to end at the highest slot in use.
+    void Trim() {
+        while (host->peerCount > 0 && host->peers[host->peerCount - 1].state == ENET_PEER_STATE_DISCONNECTED)
+            --host->peerCount;
+    }
+
+    /// While a Scope lives, connection requests on this thread widen this range.
+    class Scope {
+    public:
+        explicit Scope(PeerRange& range) : previous(active) { active = &range; }
+        ~Scope() { active = previous; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        PeerRange* previous;
+    };
+
+private:
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        if (host->receivedDataLength < sizeof(ENetProtocolHeader)) return 0;
+        const auto* header = reinterpret_cast<const ENetProtocolHeader*>(host->receivedData);
+        const enet_uint16 peerId =
+            ENET_NET_TO_HOST_16(header->peerID) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+        const bool connectRequest = peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID;
+        if (connectRequest && active && active->host == host && host->peerCount < active->capacity) ++host->peerCount;
+        return 0;
+    }
+
+    static thread_local PeerRange* active;
+    ENetHost* host = nullptr;
+    size_t capacity = 0;
+};
+
+thread_local PeerRange* PeerRange::active = nullptr;
+
 class EnetTransport final : public Transport {
 public:
     explicit EnetTransport(Metrics& m) : metrics(m) {}
@@ -76,12 +137,19 @@ public:
             metrics.totals.messagesOut++;
             metrics.totals.bytesOut += bytes.size();
         }
+        queued = queued || packet->referenceCount != 0;
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
     }
 
     void Close(ConnId id) override {
-        if (ENetPeer* peer = Find(id)) enet_peer_disconnect_later(peer, 0);
+        ENetPeer* peer = Find(id);
+        if (!peer) return;
+        enet_peer_disconnect_later(peer, 0);
+        queued = true;
     }
+
+    /// Whether anything was queued since the last call: only then does a pass need its own flush.
+    bool TakeQueued() { return std::exchange(queued, false); }
 
     ConnId Add(ENetPeer* peer) {
         const ConnId id = nextId++;
@@ -102,6 +170,7 @@ private:
     Metrics& metrics;
     std::unordered_map<ConnId, ENetPeer*> peers;
     ConnId nextId = 1;
+    bool queued = false;
 };
 
 }  // namespace
@@ -113,27 +182,31 @@ struct EnetServer::Impl {
         : config(std::move(c)), name(std::move(n)), makeCore(std::move(f)), transport(metrics) {}
     ~Impl() {
         core.reset();
-        if (host) enet_host_destroy(host);
+        if (!host) return;
+        range.Release();
+        enet_host_destroy(host);
     }
 
     int64_t NowMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     }
 
-    void Handle(const ENetEvent& event) {
+    void Handle(const ENetEvent& event, int64_t now) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                core->OnConnect(transport.Add(event.peer), AddressText(event.peer->address), NowMs());
+                core->OnConnect(transport.Add(event.peer), AddressText(event.peer->address), now);
+                serviceCutShort = true;
                 break;
             case ENET_EVENT_TYPE_DISCONNECT: {
+                serviceCutShort = true;
                 const ConnId id = EnetTransport::IdOf(event.peer);
-                core->OnDisconnect(id, NowMs());
+                core->OnDisconnect(id, now);
                 transport.Remove(id);
                 event.peer->data = nullptr;
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
-                core->OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, NowMs());
+                core->OnMessage(EnetTransport::IdOf(event.peer), event.packet->data, event.packet->dataLength, now);
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_NONE:
@@ -148,14 +221,16 @@ struct EnetServer::Impl {
     // after its first time-out, half a second later). One service call reads
     // what is waiting (ENet visits every peer twice in it); the events it
     // queued are then taken without another visit, and the socket is read
-    // again only while it still holds datagrams.
+    // again only while it still holds datagrams. The events of one read share
+    // one reading of the clock, which counts whole milliseconds.
     void ReceiveAndHandle() {
         ENetEvent event;
         int handled = 0;
         for (int round = 0; round < kMaxReceiveRoundsPerPass && handled < kMaxEventsPerPass; ++round) {
             int result = enet_host_service(host, &event, 0);
+            const int64_t now = NowMs();
             for (; result > 0 && handled < kMaxEventsPerPass; result = enet_host_check_events(host, &event), ++handled)
-                Handle(event);
+                Handle(event, now);
             if (result < 0) return engine::log::Error("server: socket error while receiving");
             if (batched->Drained()) return;
         }
@@ -185,6 +260,10 @@ struct EnetServer::Impl {
     EnetTransport transport;
     std::unique_ptr<ServiceCore> core;
     ENetHost* host = nullptr;
+    PeerRange range;
+    /// A connection or disconnection makes enet_host_service return before
+    /// its last send, leaving what ENet queued in that call to the flush.
+    bool serviceCutShort = false;
     std::unique_ptr<BatchedSocket> batched;
     MetricsBoard* board = nullptr;
     size_t slot = 0;
@@ -217,6 +296,8 @@ bool EnetServer::Start() {
         return false;
     }
     SizeSocketBuffers(impl->host->socket, c.socketBufferBytes);
+    impl->range.Attach(impl->host);
+    impl->range.Trim();
     impl->batched = std::make_unique<BatchedSocket>(impl->host->socket, impl->metrics);
     impl->core = impl->makeCore(impl->transport, impl->metrics, Port());
     return impl->core != nullptr;
@@ -233,15 +314,22 @@ void EnetServer::ReportTo(MetricsBoard& board, size_t slot) {
     impl->slot = slot;
 }
 
+// The service call sends what ENet itself queued (acknowledgements, pings,
+// resends) unless a connection event cut it short; the flush is for what the
+// loop queued after it, and for that.
 void EnetServer::RunOnePass() {
     impl->WaitForTraffic();
     {
         BatchedSocket::Scope batching(*impl->batched);
+        PeerRange::Scope widening(impl->range);
         impl->ReceiveAndHandle();
         const int64_t now = impl->NowMs();
         if (now >= impl->nextTickMs) impl->Housekeeping(now);
-        enet_host_flush(impl->host);
+        const bool queued = impl->transport.TakeQueued();
+        if (queued || std::exchange(impl->serviceCutShort, false)) enet_host_flush(impl->host);
+        impl->range.Trim();
     }
+    impl->metrics.totals.passes++;
     impl->lastPassEnd = Impl::Clock::now();
 }
 

@@ -34,6 +34,7 @@ void Metrics::Roll(int64_t nowMs) {
     perSecond.bytesOut = rate(totals.bytesOut, atLastRoll.bytesOut);
     perSecond.datagramsIn = rate(totals.datagramsIn, atLastRoll.datagramsIn);
     perSecond.datagramsOut = rate(totals.datagramsOut, atLastRoll.datagramsOut);
+    perSecond.passes = rate(totals.passes, atLastRoll.passes);
     atLastRoll = totals;
     lastRollMs = nowMs;
 }

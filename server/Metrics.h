@@ -28,6 +28,7 @@ struct MetricsTotals {
     uint64_t datagramsOut = 0;
     uint64_t sendsDropped = 0;  ///< datagrams the kernel would not take
     uint64_t redirects = 0;     ///< players a master sent to a game server
+    uint64_t passes = 0;        ///< service passes of the loop
     uint64_t ticketsRefused[size_t(TicketRefusal::Count)] = {};
 };
 

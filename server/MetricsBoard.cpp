@@ -67,6 +67,8 @@ std::string MetricsBoard::Render() const {
            perRole([](const Metrics& m) { return double(m.PerSecond().datagramsIn); }));
     Family(out, "datagrams_out_per_second", "gauge", "UDP datagrams sent over the last second.",
            perRole([](const Metrics& m) { return double(m.PerSecond().datagramsOut); }));
+    Family(out, "passes_per_second", "gauge", "Service passes of each loop over the last second.",
+           perRole([](const Metrics& m) { return double(m.PerSecond().passes); }));
     Family(out, "messages_in_total", "counter", "Messages received.",
            perRole([](const Metrics& m) { return double(m.totals.messagesIn); }));
     Family(out, "messages_out_total", "counter", "Messages sent, one per recipient.",

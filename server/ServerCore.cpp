@@ -52,10 +52,11 @@ void ServerCore::OnMessage(ConnId id, const uint8_t* data, size_t size, int64_t 
     if (!c) return;
     std::optional<Message> message = gate.Receive(id, *c, data, size, nowMs);
     const auto seat = seats.find(id);
-    if (message && seat != seats.end()) Dispatch(id, *c, seat->second, std::move(*message), nowMs);
+    if (message && seat != seats.end()) Dispatch(id, *c, seat->second, std::move(*message), {data, size}, nowMs);
 }
 
-void ServerCore::Dispatch(ConnId id, Client& c, Seat& s, Message&& message, int64_t nowMs) {
+void ServerCore::Dispatch(ConnId id, Client& c, Seat& s, Message&& message, std::span<const uint8_t> raw,
+                          int64_t nowMs) {
     // A game server admits a connection only on its ticket.
     const bool admitted = !tickets || !c.userId.empty();
     const bool mayPass = std::holds_alternative<Hello>(message) || std::holds_alternative<EnterRoom>(message) ||
@@ -74,7 +75,7 @@ void ServerCore::Dispatch(ConnId id, Client& c, Seat& s, Message&& message, int6
                    [&](RpcCall& m) { OnRpc(id, s, std::move(m), nowMs); },
                    [&](Instantiate& m) { OnInstantiate(id, s, std::move(m), nowMs); },
                    [&](Destroy& m) { OnDestroy(id, s, m); },
-                   [&](StreamOut& m) { OnStream(id, s, std::move(m), nowMs); },
+                   [&](StreamOut& m) { OnStream(id, s, m, raw, nowMs); },
                    [&](auto&) { DispatchLobby(id, c, s, message, nowMs); },
                },
                message);
@@ -283,14 +284,18 @@ void ServerCore::OnDestroy(ConnId id, Seat& s, const Destroy& m) {
 }
 
 // Streams are dropped quietly (no answer: they are unreliable traffic) unless
-// they come from the object's owner.
-void ServerCore::OnStream(ConnId id, Seat& s, StreamOut&& m, int64_t nowMs) {
+// they come from the object's owner. They are most of the traffic, so their
+// values, checked by the decoder, are relayed as they came rather than
+// encoded again.
+void ServerCore::OnStream(ConnId id, Seat& s, const StreamOut& m, std::span<const uint8_t> raw, int64_t nowMs) {
     const RoomObject* object = s.room ? s.room->FindObject(m.viewId) : nullptr;
     if (!object || object->ownerActorNumber != s.actorNumber) {
         metrics.totals.rejections++;
         return;
     }
-    s.room->Broadcast(Encode(StreamIn{m.viewId, nowMs, std::move(m.values)}), Channel::Stream, id);
+    Bytes relayed = EncodeStreamRelay(raw.data(), raw.size(), m.viewId, nowMs);
+    if (relayed.empty()) relayed = Encode(StreamIn{m.viewId, nowMs, m.values});
+    s.room->Broadcast(relayed, Channel::Stream, id);
 }
 
 std::string ServerCore::NewRoomName() {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -62,7 +63,9 @@ private:
         int32_t actorNumber = 0;
     };
 
-    void Dispatch(ConnId id, Client& c, Seat& s, engine::net::Message&& message, int64_t nowMs);
+    /// `raw` is the message as it came, which a stream is relayed from.
+    void Dispatch(ConnId id, Client& c, Seat& s, engine::net::Message&& message, std::span<const uint8_t> raw,
+                  int64_t nowMs);
     void DispatchLobby(ConnId id, Client& c, Seat& s, engine::net::Message& message, int64_t nowMs);
 
     void OnHello(ConnId id, Client& c, const engine::net::Hello& m, int64_t nowMs);
@@ -80,7 +83,7 @@ private:
     void OnRpc(ConnId id, Seat& s, engine::net::RpcCall&& m, int64_t nowMs);
     void OnInstantiate(ConnId id, Seat& s, engine::net::Instantiate&& m, int64_t nowMs);
     void OnDestroy(ConnId id, Seat& s, const engine::net::Destroy& m);
-    void OnStream(ConnId id, Seat& s, engine::net::StreamOut&& m, int64_t nowMs);
+    void OnStream(ConnId id, Seat& s, const engine::net::StreamOut& m, std::span<const uint8_t> raw, int64_t nowMs);
 
     bool Fail(ConnId id, engine::net::Op op, engine::net::ErrorCode code, const std::string& message) {
         return gate.Fail(id, op, code, message);

@@ -51,7 +51,8 @@ struct Options {
 };
 
 constexpr int kRoomsPerWave = 25;
-constexpr int64_t kJoinRetryMicros = 500'000;
+constexpr int64_t kJoinRetryMicros = 200'000;
+constexpr int64_t kJoinAnswerMicros = 10'000'000;
 
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
@@ -64,10 +65,18 @@ struct Stats {
     std::vector<int32_t> latencyMicros;
 };
 
-struct Bot {
+// A guest asks for his room again only once the last request failed (a
+// master reading a shared directory may not list the room yet), or when no
+// answer came for a long while: asking while a request is on its way would
+// send him there twice and fill the room with his own places.
+struct Bot final : INetCallbacks {
+    Bot() { net.AddCallbackTarget(this); }
+    void OnJoinRoomFailed(int32_t, const std::string&) override { joinPending = false; }
+
     NetClient net;
     int64_t nextPropertyMicros = 0;
     int64_t joinSentMicros = 0;
+    bool joinPending = false;
     int lap = 0;
 };
 
@@ -112,14 +121,15 @@ private:
         if (!PumpUntil(wave([&](size_t i) { return bots[i]->net.IsConnectedAndReady(); }))) return false;
         for (size_t i = begin; i < end; i += kPlayersPerRoom) bots[i]->net.CreateRoom(RoomOptions{});
         if (!PumpUntil(wave([&](size_t i) { return i % kPlayersPerRoom || bots[i]->net.InRoom(); }))) return false;
-        // A guest asks again while he is back on a master without a room: a
-        // master that reads a shared directory may not list the room yet.
         return PumpUntil(wave([&](size_t i) {
             Bot& b = *bots[i];
             if (b.net.InRoom()) return true;
             const int64_t now = NowMicros();
-            if (b.net.IsConnectedAndReady() && now - b.joinSentMicros > kJoinRetryMicros) {
+            const int64_t waited = now - b.joinSentMicros;
+            const bool ask = b.joinPending ? waited > kJoinAnswerMicros : waited > kJoinRetryMicros;
+            if (b.net.IsConnectedAndReady() && ask) {
                 b.joinSentMicros = now;
+                b.joinPending = true;
                 b.net.JoinRoom(bots[i - i % kPlayersPerRoom]->net.CurrentRoom()->name);
             }
             return false;

@@ -2,6 +2,7 @@
 
 #include <msgpack.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -49,10 +50,25 @@ uint64_t GetU64(const char* in) {
 
 // ---- writing -------------------------------------------------------------
 
-// The packer's output stream: appends straight to the message's bytes.
-struct ByteSink {
+// The packer's output stream: appends straight to the message's bytes. The
+// packer writes a message in many pieces of a few bytes; a vector's generic
+// insert costs more than the copy itself, so the sink grows the bytes only
+// when they are full and copies into them, and Finish() cuts them to what was written.
+class ByteSink {
+public:
+    ByteSink(Bytes& bytes, size_t expected) : out(bytes) { out.resize(expected); }
+
+    void write(const char* data, size_t size) {
+        if (used + size > out.size()) out.resize(std::max(2 * out.size(), used + size));
+        std::memcpy(out.data() + used, data, size);
+        used += size;
+    }
+
+    void Finish() { out.resize(used); }
+
+private:
     Bytes& out;
-    void write(const char* data, size_t size) { out.insert(out.end(), data, data + size); }
+    size_t used = 0;
 };
 
 class Writer {
@@ -96,6 +112,8 @@ public:
             (Put(f), ...);
         });
     }
+
+    void PutArrayHeader(uint32_t size) { pk.pack_array(size); }
 
     template <class T>
     void PutMessage(const T& message) {
@@ -353,6 +371,46 @@ bool LimitDepth(const msgpack::object& o, size_t depth) {
     return true;
 }
 
+// Bytes of the MessagePack integer that starts with `lead`; 0 if it is none.
+size_t IntegerBytes(uint8_t lead) {
+    if (lead <= 0x7f || lead >= 0xe0) return 1;
+    switch (lead) {
+        case 0xcc:
+        case 0xd0:
+            return 2;
+        case 0xcd:
+        case 0xd1:
+            return 3;
+        case 0xce:
+        case 0xd2:
+            return 5;
+        case 0xcf:
+        case 0xd3:
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+// Bytes of the header of a MessagePack array of three items at `data`; 0 if it is none.
+size_t TripleHeaderBytes(const uint8_t* data, size_t size) {
+    if (data[0] == 0x93) return 1;
+    if (size >= 3 && data[0] == 0xdc && data[1] == 0 && data[2] == 3) return 3;
+    if (size >= 5 && data[0] == 0xdd && data[1] == 0 && data[2] == 0 && data[3] == 0 && data[4] == 3) return 5;
+    return 0;
+}
+
+// Where the values of a StreamOut `[kind, viewId, values]` start; 0 if the bytes have another shape.
+size_t StreamValuesOffset(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    size_t at = TripleHeaderBytes(data, size);
+    for (int field = 0; field < 2 && at != 0; ++field) {
+        const size_t width = at < size ? IntegerBytes(data[at]) : 0;
+        at = width == 0 ? 0 : at + width;
+    }
+    return at < size ? at : 0;
+}
+
 struct ZoneClearer {
     msgpack::zone& zone;
     ~ZoneClearer() { zone.clear(); }
@@ -369,9 +427,27 @@ std::optional<Message> Fail(std::string* error, const char* why) {
 template <class T>
 Bytes Encode(const T& message) {
     Bytes bytes;
-    bytes.reserve(kTypicalMessageBytes);
-    ByteSink sink{bytes};
+    ByteSink sink(bytes, kTypicalMessageBytes);
     Writer(sink).PutMessage(message);
+    sink.Finish();
+    return bytes;
+}
+
+// The header is written as Encode writes a StreamIn's; the values follow as they came.
+Bytes EncodeStreamRelay(const uint8_t* streamOut, size_t size, int32_t viewId, int64_t serverTimeMs) {
+    const size_t valuesAt = StreamValuesOffset(streamOut, size);
+    if (valuesAt == 0) return {};
+    constexpr uint32_t kStreamInItems = 4;  // kind, viewId, serverTimeMs, values
+    constexpr size_t kLongestHeader = 1 + 5 + 5 + 9;
+    Bytes bytes;
+    ByteSink sink(bytes, kLongestHeader + size - valuesAt);
+    Writer writer(sink);
+    writer.PutArrayHeader(kStreamInItems);
+    writer.Put(StreamIn::kKind);
+    writer.Put(viewId);
+    writer.Put(serverTimeMs);
+    sink.write(reinterpret_cast<const char*>(streamOut + valuesAt), size - valuesAt);
+    sink.Finish();
     return bytes;
 }
 

@@ -26,6 +26,14 @@ template <class T>
 Bytes Encode(const T& message);
 Bytes EncodeMessage(const Message& message);
 
+/// The StreamIn that relays a StreamOut: `streamOut` is the wire form of a
+/// message Decode read as a StreamOut. Its values are copied as they came
+/// instead of encoded again, so the result decodes as
+/// Encode(StreamIn{viewId, serverTimeMs, values}) does, and is byte for byte
+/// that when the values were written by this codec. Empty if the bytes are
+/// not a StreamOut's.
+Bytes EncodeStreamRelay(const uint8_t* streamOut, size_t size, int32_t viewId, int64_t serverTimeMs);
+
 /// The message in `data`, or nullopt with `error` (if given) saying why.
 std::optional<Message> Decode(const uint8_t* data, size_t size, std::string* error = nullptr);
 

@@ -73,6 +73,40 @@ Bytes Pack(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write)
     return Bytes(buffer.data(), buffer.data() + buffer.size());
 }
 
+// The server relays a stream's values as they came: the relayed message must
+// be the one it would encode itself, whatever form the sender gave the
+// integers before the values, and nothing from bytes of another shape.
+TEST(CodecTest, AStreamIsRelayedAsTheServerWouldEncodeIt) {
+    using P = msgpack::packer<msgpack::sbuffer>;
+    const ValueArray car = {Vec3{1, 2, 3},           Quat{0, 0, 0, 1}, Value(0.5f),
+                            Value(int64_t(1) << 40), Value("x"),       Value(ValueArray{Value(true), Value()})};
+    for (const ValueArray& values : {car, ValueArray{}}) {
+        for (const int32_t viewId : {1, 300, -7, 1 << 30}) {
+            const Bytes out = Encode(StreamOut{viewId, values});
+            EXPECT_EQ(EncodeStreamRelay(out.data(), out.size(), viewId, 123456789012),
+                      Encode(StreamIn{viewId, 123456789012, values}))
+                << viewId;
+        }
+    }
+    // wide forms of the array header, the kind and the view id
+    const Bytes wide = Pack([&](P& p) {
+        p.pack_array(3);
+        p.pack_uint64(uint64_t(MsgKind::StreamOut));
+        p.pack_int64(42);
+        p.pack_array(1).pack_int(5);
+    });
+    Bytes wideHeader = {0xdc, 0x00, 0x03};
+    wideHeader.insert(wideHeader.end(), wide.begin() + 1, wide.end());
+    for (const Bytes& form : {wide, wideHeader}) {
+        ASSERT_TRUE(Decode(form.data(), form.size()));
+        EXPECT_EQ(EncodeStreamRelay(form.data(), form.size(), 42, 9), Encode(StreamIn{42, 9, {Value(5)}}));
+    }
+    const Bytes other = Encode(Destroy{3});
+    const Bytes cut(wide.begin(), wide.begin() + 3);
+    for (const Bytes& bytes : {other, cut, Bytes{}})
+        EXPECT_TRUE(EncodeStreamRelay(bytes.data(), bytes.size(), 1, 1).empty());
+}
+
 TEST(CodecTest, RejectsMalformedInputWithoutThrowing) {
     using P = msgpack::packer<msgpack::sbuffer>;
     Bytes valid = Encode(Destroy{3});
