@@ -13,12 +13,14 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/NetPump.h"
 #include "platform/ui/SpriteRegistry.h"
+#include "race/fleet/BotFleetProcess.h"
 #include "server/EmbeddedServer.h"
 
 #include <CLI/CLI.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,16 @@ void ConnectRoomService(const std::string& address, std::unique_ptr<server::Embe
     client.SetSettings(settings);
 }
 
+/// Bots for the rooms of the in-process server, so a player alone is not left racing alone.
+std::unique_ptr<baton::BotFleetProcess> StartBots(const server::EmbeddedServer* embedded, int count,
+                                                  const baton::SceneContext& context) {
+    if (!embedded || !embedded->IsRunning() || count <= 0) return nullptr;
+    return std::make_unique<baton::BotFleetProcess>(
+        baton::BotFleetProcess::BesideThisProgram(), embedded->Port(), count,
+        std::vector<std::string>{"--content", context.contentDir.string(), "--data-dir",
+                                 (engine::DataDir() / "bots").string()});
+}
+
 /// The client's callbacks arrive between frames, in every scene.
 void AddNetPump(engine::SceneManager& scenes) {
     engine::Scene* scene = scenes.ActiveScene();
@@ -72,6 +84,7 @@ int main(int argc, char** argv) {
     std::string scene;
     std::string size;
     std::string screenshot;
+    int bots = 7;
     cli.add_option("--content", context.contentDir,
                    "Folder of the designer content (default: $BATON_CONTENT_DIR, else the checkout's content/)")
         ->type_name("DIR");
@@ -102,6 +115,10 @@ int main(int argc, char** argv) {
                    "With --drive, stop dead in the countdown or after the first counted crossing (for kill tests)")
         ->check(CLI::IsMember({"countdown", "lap"}))
         ->type_name("WHEN");
+    cli.add_option("--bots", bots, "Bots beside the in-process room server, filling rooms that ask for them (0: none)")
+        ->check(CLI::Range(0, 64))
+        ->default_val(bots)
+        ->type_name("N");
     CLI11_PARSE(cli, argc, argv);
     context.raceRun.playRaceEnd = context.raceRun.scriptedDriver;
     // A scripted headless race runs on the virtual clock until its pilot ends the program.
@@ -138,12 +155,15 @@ int main(int argc, char** argv) {
     engine::ui::SpriteRegistry::Instance().LoadFolder(context.contentDir / "sprites");
     std::unique_ptr<server::EmbeddedServer> embedded;
     ConnectRoomService(context.serverAddress, embedded);
+    const std::unique_ptr<baton::BotFleetProcess> fleet = StartBots(embedded.get(), bots, context);
     // Headless runs keep the silent audio device; a window brings the speakers (or, with no
     // output device, a line in the log and a silent game).
     if (!options.headless) engine::AudioSystem::Instance().OpenDevice();
     scenes.LoadScene(start);
     AddNetPump(scenes);
-    const int rc = engine::RunApp(loop, options);
+    // A run the game itself ended as failed (a scripted race cut off) says so.
+    int rc = engine::RunApp(loop, options);
+    if (rc == 0) rc = loop.ExitCode();
     engine::AudioSystem::Instance().Reset();  // closes the output before the program's statics go
     return rc;
 }

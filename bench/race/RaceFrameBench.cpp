@@ -25,8 +25,8 @@
 #include "platform/core/Loop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/MeshCollider.h"
-#include "race/session/ScriptedDriveInput.h"
+#include "race/bots/BotDriver.h"
+#include "race/headless/HeaviestTrack.h"
 #include "race/track/TrackBuilder.h"
 #include "vehicles/assembly/CarResourceManager.h"
 #include "vehicles/network/IRaceSession.h"
@@ -84,35 +84,6 @@ struct Content {
     }
 };
 
-size_t Triangles(const engine::Scene& scene) {
-    size_t count = 0;
-    for (const engine::MeshCollider* c : scene.FindObjectsOfType<engine::MeshCollider>(true)) {
-        if (c->Mesh()) count += c->Mesh()->indices.size() / 3;
-    }
-    return count;
-}
-
-// The track whose built colliders hold the most triangles.
-baton::TrackDescription HeaviestTrack(engine::SceneManager& scenes, const baton::TrackBuildOptions& options,
-                                      size_t* triangles) {
-    std::optional<baton::TrackDescription> heaviest;
-    const auto dir = baton::ContentCatalogues::DefaultContentDir() / "tracks";
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".json") continue;
-        std::optional<baton::TrackDescription> track = baton::LoadTrackDescription(entry.path());
-        if (!track) continue;
-        engine::Scene& scratch = scenes.CreateScene("Scratch-" + track->mapId);
-        baton::BuildTrack(scratch, *track, options);
-        const size_t count = Triangles(scratch);
-        scratch.DestroyAll();
-        if (count > *triangles) {
-            *triangles = count;
-            heaviest = std::move(track);
-        }
-    }
-    return *heaviest;
-}
-
 // A track scene with eight vehicles on its spawn points; `owned` says whose this client drives.
 struct RaceScene {
     baton::BuiltTrack track;
@@ -134,8 +105,8 @@ struct RaceScene {
             save.id = content.carIds[i];
             car->ApplyConfig(save, content.catalogues.carConfigSo, false);
             if (owned[i]) {
-                auto* driver = car->GetGameObject().AddComponent<baton::ScriptedDriveInput>();
-                driver->centreLine = centre;
+                auto* driver = car->GetGameObject().AddComponent<baton::BotDriver>();
+                driver->racingLine = centre;
                 driver->SetTarget(car->Vehicle());
                 driver->SetIsInteractable(true);
             }
@@ -165,6 +136,29 @@ Recording Record(engine::SceneManager& scenes, engine::Loop& loop, const baton::
     return streams;
 }
 
+// The race as this client sees it: its own car driven, the others replaying their streams.
+struct Replay {
+    Replay(engine::Loop& loop, const Recording& streams) : loop(loop), streams(streams) {}
+
+    engine::Loop& loop;
+    const Recording& streams;
+    std::optional<RaceScene> race;
+    int frame = 0;
+
+    // One frame: the messages due now arrive, then the loop runs. Kept out of line so that
+    // instruction counts can be taken of the frames alone
+    // (valgrind --tool=callgrind --toggle-collect='*Replay::Frame*').
+    [[gnu::noinline]] void Frame() {
+        if (frame % kStreamEvery == 0) {
+            const size_t message = frame / kStreamEvery;
+            const int64_t sent = int64_t(frame) * 1000 / 60 + 1;
+            for (int i = 1; i < kCars; ++i) race->cars[i]->ReadStream(streams[i][message], sent, sent + kLagMs);
+        }
+        loop.RunFrames(1);
+        ++frame;
+    }
+};
+
 void RaceFrameOnTheHeaviestTrack(benchmark::State& state) {
     engine::SceneManager scenes;
     engine::Loop loop(scenes);
@@ -173,32 +167,23 @@ void RaceFrameOnTheHeaviestTrack(benchmark::State& state) {
     baton::TrackBuildOptions options;
     options.scenery = state.range(0) != 0;
     size_t triangles = 0;
-    const baton::TrackDescription track = HeaviestTrack(scenes, options, &triangles);
+    const baton::TrackDescription track =
+        *baton::HeaviestTrack(scenes, baton::ContentCatalogues::DefaultContentDir(), options, &triangles);
     const int frames = kWarmUpFrames + kMeasuredFrames + kStreamEvery;
     const Recording streams = Record(scenes, loop, track, options, content, frames);
 
     std::vector<bool> owned(kCars, false);
     owned[0] = true;
-    std::optional<RaceScene> race;
-    scenes.RegisterScene("Race", [&](engine::Scene& scene) { race.emplace(scene, track, options, content, owned); });
+    Replay replay(loop, streams);
+    scenes.RegisterScene("Race",
+                         [&](engine::Scene& scene) { replay.race.emplace(scene, track, options, content, owned); });
     scenes.LoadScene("Race");
     loop.RunFrames(1);
-    int frame = 0;
-    // One frame: the messages due now arrive, then the loop runs.
-    auto step = [&] {
-        if (frame % kStreamEvery == 0) {
-            const size_t message = frame / kStreamEvery;
-            const int64_t sent = int64_t(frame) * 1000 / 60 + 1;
-            for (int i = 1; i < kCars; ++i) race->cars[i]->ReadStream(streams[i][message], sent, sent + kLagMs);
-        }
-        loop.RunFrames(1);
-        ++frame;
-    };
-    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    for (int i = 0; i < kWarmUpFrames; ++i) replay.Frame();
     std::vector<double> micros;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        step();
+        replay.Frame();
         const auto t1 = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }

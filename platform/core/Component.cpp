@@ -36,6 +36,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         log::Error("Routine not started: {} is inactive or destroyed", owner->Name());
         return {};
     }
+    owner->Participate();
     return routines.Start(std::move(routine));
 }
 

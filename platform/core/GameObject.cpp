@@ -19,13 +19,25 @@ void GameObject::SetActive(bool active) {
     RefreshActivation();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases) {
+    phases |= componentPhases;
+    if (componentPhases != 0) {
+        Participate();
+    }
     Component& added = *component;
     added.owner = this;
     components.push_back(std::move(component));
     if (Alive()) {
         added.Refresh();
     }
+}
+
+void GameObject::Participate() {
+    if (participating) {
+        return;
+    }
+    participating = true;
+    scene->Enlist(*this);
 }
 
 void GameObject::RefreshActivation() {

@@ -52,8 +52,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        phases |= PhasesOf<T>();
-        Attach(std::move(component));
+        Attach(std::move(component), PhasesOf<T>());
         return raw;
     }
 
@@ -128,7 +127,9 @@ private:
     friend class Transform;
     friend class Component;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases);
+    /// From now on the scene's phases and routines visit this object.
+    void Participate();
     /// Recomputes ActiveInHierarchy for this subtree and runs the callbacks it implies.
     void RefreshActivation();
     /// Disables and destroys every component (first step of destroying the object).
@@ -181,6 +182,7 @@ private:
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
     std::uint8_t phases = 0;
+    bool participating = false;  // listed among the objects its scene's frames visit
 
     // A type that does not override a callback names it as Component's own member.
     template <typename T>

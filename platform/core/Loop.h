@@ -57,9 +57,15 @@ public:
     [[nodiscard]] Subscription AddRenderHook(std::function<void(float)> hook);
     [[nodiscard]] Subscription AddUiHook(std::function<void(float)> hook);
 
-    /// Asks the program to end (the windowed main loop checks it).
-    void RequestQuit() { quitRequested = true; }
+    /// Asks the program to end (the windowed main loop checks it) with `exitCode`; a failure
+    /// asked for once is not turned back into success by a later request.
+    void RequestQuit(int exitCode = 0) {
+        quitRequested = true;
+        if (this->exitCode == 0) this->exitCode = exitCode;
+    }
     bool QuitRequested() const { return quitRequested; }
+    /// What the program reports when it ends: 0 unless a quit asked for another code.
+    int ExitCode() const { return exitCode; }
 
     SceneManager& Scenes() const { return scenes; }
 
@@ -77,6 +83,7 @@ private:
     double accumulator = 0.0;
     int maxFixedSteps = 8;
     bool quitRequested = false;
+    int exitCode = 0;
 };
 
 }  // namespace engine

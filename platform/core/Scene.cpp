@@ -130,6 +130,7 @@ void Scene::KillTree(GameObject& object) {
     auto& slot = objects[object.sceneIndex];
     graveyard.push_back(std::move(slot));
     dirty = true;
+    participantsUntidy = participantsUntidy || object.participating;
 }
 
 void Scene::Adopt(GameObject& root) {
@@ -140,12 +141,39 @@ void Scene::Adopt(GameObject& root) {
     root.transform.Unlink();
     std::vector<std::unique_ptr<GameObject>> moved;
     from->Release(root, moved);
+    from->participantsUntidy = true;
     for (auto& object : moved) {
         object->scene = this;
         object->sceneIndex = objects.size();
+        GameObject& adopted = *object;
         objects.push_back(std::move(object));
+        if (adopted.participating) {
+            participants.emplace_back(&adopted);
+            participantsUntidy = true;  // the object may come back to a scene that still lists it
+        }
     }
     root.RefreshActivation();
+}
+
+void Scene::Enlist(GameObject& object) {
+    if (!participants.empty()) {
+        const GameObject* last = participants.back().Get();
+        participantsUntidy = participantsUntidy || last == nullptr || last->sceneIndex > object.sceneIndex;
+    }
+    participants.emplace_back(&object);
+}
+
+void Scene::TidyParticipants() {
+    if (!participantsUntidy || walks > 0) {
+        return;
+    }
+    participantsUntidy = false;
+    std::erase_if(participants, [this](const Handle<GameObject>& h) { return !h || h->GetScene() != this; });
+    const auto order = [](const Handle<GameObject>& a, const Handle<GameObject>& b) {
+        return a->sceneIndex < b->sceneIndex;
+    };
+    std::stable_sort(participants.begin(), participants.end(), order);
+    participants.erase(std::unique(participants.begin(), participants.end()), participants.end());
 }
 
 void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into) {
@@ -158,14 +186,17 @@ void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>
 
 template <typename F>
 void Scene::ForEachObject(F&& call) {
+    TidyParticipants();
     detail::BusyScope busy;
-    const auto count = objects.size();  // objects made meanwhile join next frame
+    ++walks;
+    const auto count = participants.size();  // objects enlisted meanwhile join next frame
     for (std::size_t i = 0; i < count; ++i) {
-        GameObject* o = objects[i].get();
-        if (o != nullptr && o->Alive() && o->ActiveInHierarchy()) {
+        GameObject* o = participants[i].Get();
+        if (o != nullptr && o->GetScene() == this && o->ActiveInHierarchy()) {
             call(*o);
         }
     }
+    --walks;
 }
 
 void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName) {

@@ -85,6 +85,13 @@ public:
     void Adopt(GameObject& root);
 
 private:
+    friend class GameObject;
+
+    /// Adds `object` to those the frame's phases and routines visit (once it has a component
+    /// that takes part in a phase, or a routine).
+    void Enlist(GameObject& object);
+    /// Drops dead and departed objects from the visited ones and restores creation order.
+    void TidyParticipants();
     template <typename F>
     void ForEachObject(F&& call);
     void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName);
@@ -98,6 +105,11 @@ private:
     std::vector<Handle<GameObject>> pendingObjects;
     std::vector<Handle<Component>> pendingComponents;
     bool dirty = false;
+    /// The objects a frame visits, in creation order: most objects of a track (its scenery)
+    /// have no callback to run and no routine, and walking them every frame is all they cost.
+    std::vector<Handle<GameObject>> participants;
+    bool participantsUntidy = false;
+    int walks = 0;  // walks of `participants` under way
 };
 
 }  // namespace engine

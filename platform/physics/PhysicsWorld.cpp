@@ -8,9 +8,11 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsOwner.h"
 
 namespace engine {
@@ -41,6 +43,13 @@ bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
     return false;
 }
 
+// Bullet keeps collision algorithms in a pool of fixed-size slots: they must fit ours.
+btDefaultCollisionConstructionInfo CollisionSetup() {
+    btDefaultCollisionConstructionInfo setup;
+    setup.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(ConvexMeshAlgorithm));
+    return setup;
+}
+
 bool IsTrigger(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -48,7 +57,9 @@ bool IsTrigger(const btCollisionObject* o) {
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{CollisionSetup()};
+    ConvexMeshAlgorithm::CreateFunc convexThenMesh{false};
+    ConvexMeshAlgorithm::CreateFunc meshThenConvex{true};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -74,6 +85,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
 
     Impl() {
+        for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
+            if (!btBroadphaseProxy::isConvex(type)) continue;
+            dispatcher.registerCollisionCreateFunc(type, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexThenMesh);
+            dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, type, &meshThenConvex);
+        }
         std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
         world.getPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -284,17 +300,30 @@ void PhysicsWorld::DispatchContacts() {
 
 namespace {
 
+bool Passes(const CastFilter& filter, const btCollisionObject* o) {
+    if (o == filter.ignore) return false;
+    if (IsTrigger(o) && !filter.hitTriggers) return false;
+    PhysicsOwner* owner = PhysicsOwner::Of(o);
+    int layer = owner ? owner->PhysicsLayer() & 31 : 0;
+    return (filter.layerMask & (1u << layer)) != 0;
+}
+
 template <class Base>
 struct FilteredCallback : Base {
     using Base::Base;
     const CastFilter* filter = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Passes(*filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+struct CollectOverlapping : btBroadphaseAabbCallback {
+    const CastFilter* filter = nullptr;
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == filter->ignore) return false;
-        if (IsTrigger(o) && !filter->hitTriggers) return false;
-        PhysicsOwner* owner = PhysicsOwner::Of(o);
-        int layer = owner ? owner->PhysicsLayer() & 31 : 0;
-        return (filter->layerMask & (1u << layer)) != 0;
+        if (Passes(*filter, o)) found.push_back(o);
+        return true;
     }
 };
 
@@ -358,6 +387,45 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return Cast<ClosestRay>(
         origin, direction, maxDistance, filter,
         [&](const btVector3& from, const btVector3& to, ClosestRay& cb) { world_->rayTest(from, to, cb); });
+}
+
+std::vector<const btCollisionObject*> PhysicsWorld::Overlapping(const glm::vec3& lo, const glm::vec3& hi,
+                                                                const CastFilter& filter) const {
+    CollectOverlapping collect;
+    collect.filter = &filter;
+    world_->getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+    return std::move(collect.found);
+}
+
+std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btCollisionObject*>& candidates,
+                                                     const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance, const btCollisionObject* likely) const {
+    if (!ValidCast(direction, maxDistance)) return std::nullopt;
+    static const CastFilter kAnything;
+    const btVector3 from = bt::ToBt(origin);
+    const btVector3 along = bt::ToBt(direction).normalized() * maxDistance;
+    float open = 1.0f;  // the share of the ray before the nearest hit so far: the rest is not looked at
+    std::optional<PhysicsHit> nearest;
+    auto test = [&](const btCollisionObject* o) {
+        const btVector3 to = from + along * open;
+        const btBroadphaseProxy* bounds = o->getBroadphaseHandle();
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        if (!bounds || !TestAabbAgainstAabb2(lo, hi, bounds->m_aabbMin, bounds->m_aabbMax)) return;
+        ClosestRay cb(from, to);
+        cb.filter = &kAnything;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                        o->getCollisionShape(), o->getWorldTransform(), cb);
+        if (!cb.hasHit()) return;
+        open *= cb.m_closestHitFraction;
+        nearest = MakeHit(o, cb.m_hitPointWorld, cb.m_hitNormalWorld, open * maxDistance, cb.part);
+    };
+    if (likely && std::find(candidates.begin(), candidates.end(), likely) != candidates.end()) test(likely);
+    for (const btCollisionObject* o : candidates)
+        if (o != likely) test(o);
+    return nearest;
 }
 
 std::optional<PhysicsHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

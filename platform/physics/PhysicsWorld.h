@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -73,6 +74,16 @@ public:
 
     std::optional<PhysicsHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       const CastFilter& filter = {}) const;
+    /// The objects whose bounds overlap the box `lo`..`hi` and that `filter` lets casts meet:
+    /// the search of the world done once for several casts that stay inside the box.
+    std::vector<const btCollisionObject*> Overlapping(const glm::vec3& lo, const glm::vec3& hi,
+                                                      const CastFilter& filter) const;
+    /// Raycast among `candidates` (Overlapping of a box that holds the whole ray) instead of the
+    /// whole world: the same nearest hit. `likely` (the object last hit, say) is tried first,
+    /// so that the others are tried only up to its hit.
+    std::optional<PhysicsHit> RaycastAmong(const std::vector<const btCollisionObject*>& candidates,
+                                           const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                           const btCollisionObject* likely = nullptr) const;
     /// Sweeps a sphere of `radius` metres; the hit point is where the sphere touches.
     std::optional<PhysicsHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, const CastFilter& filter = {}) const;

@@ -159,6 +159,7 @@ void VehicleController::PrepareWheels() {
     sims_.clear();
     btRigidBody& body = *body_->Bullet();
     btTransform toBody = body.getCenterOfMassTransform().inverse();
+    const glm::mat4 toCar = GetTransform().WorldToLocalMatrix();  // once for all wheels
     glm::vec3 mountSum(0.0f);
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const VehicleWheel& w = wheels_[i];
@@ -172,7 +173,7 @@ void VehicleController::PrepareWheels() {
         s.handbrake = w.handbrake;
         glm::vec3 world = c->GetTransform().Position();
         s.mount = bt::ToGlm(toBody * bt::ToBt(world));
-        mountSum += GetTransform().InverseTransformPoint(world);
+        mountSum += glm::vec3(toCar * glm::vec4(world, 1.0f));
         sims_.push_back(&c->Sim());
     }
     if (sims_.empty()) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -43,41 +44,88 @@ float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-// The first ground the wheel meets travelling `length` down from `start` (its centre
-// when the suspension is fully compressed, lifted by one radius); distance is the travel
-// of the wheel's centre. Ground steeper than about 84 degrees is not stood on.
-std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSetup& s, const glm::vec3& start,
-                                    const glm::vec3& up, float length, const CastFilter& filter) {
+// Where a wheel looks for the ground: from its centre when the suspension is fully compressed,
+// lifted by one radius so the sweep starts clear of the ground, down by `length` (the travel of
+// the wheel's centre); a ray reaches further, to find the plane a sphere would touch.
+struct WheelRay {
+    btVector3 mount, start;
+    float length = 0.0f;
+    float reach = 0.0f;  // of the cast itself
+};
+
+WheelRay RayOf(const Frame& fr, const WheelSetup& s) {
+    WheelRay r;
+    r.mount = fr.com * bt::ToBt(s.mount);
+    r.start = r.mount + fr.up * s.radius;
+    r.length = s.suspensionDistance + s.radius;
+    r.reach = s.sphereCast ? r.length : r.length + s.radius / 0.1f;
+    return r;
+}
+
+// The objects every wheel's cast may meet, found once for the whole car.
+std::vector<const btCollisionObject*> GroundNear(const PhysicsWorld& world, const Frame& fr,
+                                                 std::span<WheelSim* const> wheels, const CastFilter& filter) {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const WheelSim* w : wheels) {
+        const WheelRay r = RayOf(fr, w->setup);
+        const btVector3 pad(w->setup.radius, w->setup.radius, w->setup.radius);
+        for (const btVector3& p : {r.start, r.start - fr.up * r.reach}) {
+            lo.setMin(p - pad);
+            hi.setMax(p + pad);
+        }
+    }
+    return world.Overlapping(bt::ToGlm(lo), bt::ToGlm(hi), filter);
+}
+
+// The nearest hit along a wheel's ray. The ground under a wheel on its suspension lies within the
+// ray's first part (up to ground 60 degrees steep), which is looked at first: a hit there is the
+// nearest of the whole ray, and a short ray is much cheaper to follow through a track's
+// triangles. Only when it meets nothing is the rest of the ray (from just before its end) looked at.
+std::optional<PhysicsHit> NearestOnRay(const PhysicsWorld& world, const std::vector<const btCollisionObject*>& ground,
+                                       const glm::vec3& start, const glm::vec3& down, float near, float reach,
+                                       const btCollisionObject* likely) {
+    if (auto hit = world.RaycastAmong(ground, start, down, near, likely)) return hit;
+    const float restFrom = near * 0.999f;
+    auto rest = world.RaycastAmong(ground, start + down * restFrom, down, reach - restFrom, likely);
+    if (rest) rest->distance += restFrom;
+    return rest;
+}
+
+// The first ground the wheel meets along its ray (distance: the travel of the wheel's centre).
+// Ground steeper than about 84 degrees is not stood on.
+std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSim& w, const WheelRay& r,
+                                    const glm::vec3& up, const std::vector<const btCollisionObject*>& ground,
+                                    const CastFilter& filter) {
+    const WheelSetup& s = w.setup;
+    const glm::vec3 start = bt::ToGlm(r.start);
     if (s.sphereCast) {
-        auto hit = world.SphereCast(start, s.radius, -up, length, filter);
+        auto hit = world.SphereCast(start, s.radius, -up, r.length, filter);
         if (!hit || glm::dot(hit->normal, up) < 0.1f) return std::nullopt;
         return hit;
     }
-    auto hit = world.Raycast(start, -up, length + s.radius / 0.1f, filter);
+    auto hit = NearestOnRay(world, ground, start, -up, r.length + 2.0f * s.radius, r.reach, w.state.ground);
     if (!hit) return std::nullopt;
     float cosine = glm::dot(hit->normal, up);
     if (cosine < 0.1f) return std::nullopt;
     hit->distance -= s.radius / cosine;  // where a sphere on that plane would touch it
-    if (hit->distance > length) return std::nullopt;
+    if (hit->distance > r.length) return std::nullopt;
     hit->distance = std::max(hit->distance, 0.0f);
     return hit;
 }
 
-void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const CastFilter& filter) {
+void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w,
+                    const std::vector<const btCollisionObject*>& ground, const CastFilter& filter) {
     const WheelSetup& s = w.setup;
     WheelState& st = w.state;
-    btVector3 mount = fr.com * bt::ToBt(s.mount);
-    float lift = s.radius;  // starts the sweep clear of the ground even when fully compressed
-    float length = s.suspensionDistance + lift;
-    btVector3 start = mount + fr.up * lift;
-    auto hit = WheelCast(world, s, bt::ToGlm(start), bt::ToGlm(fr.up), length, filter);
+    const WheelRay r = RayOf(fr, s);
+    auto hit = WheelCast(world, w, r, bt::ToGlm(fr.up), ground, filter);
     if (!hit) {
         st.grounded = false;
         st.compression = 0.0f;
         st.load = 0.0f;
         st.ground = nullptr;
         st.groundCollider.Reset();
-        st.center = bt::ToGlm(mount - fr.up * s.suspensionDistance);
+        st.center = bt::ToGlm(r.mount - fr.up * s.suspensionDistance);
         return;
     }
     st.grounded = true;
@@ -86,8 +134,8 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
     st.ground = hit->object;
     st.groundCollider = hit->collider;
     st.surface = hit->owner ? hit->owner->Surface() : SurfaceKind::Hard;
-    st.compression = length - hit->distance;
-    st.center = bt::ToGlm(start - fr.up * hit->distance);
+    st.compression = r.length - hit->distance;
+    st.center = bt::ToGlm(r.start - fr.up * hit->distance);
 }
 
 float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w) {
@@ -339,8 +387,9 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
     fr.gravity = body.getGravity();
     fr.mass = 1.0f / body.getInvMass();
     CastFilter filter{groundMask, false, &body};
+    const std::vector<const btCollisionObject*> ground = GroundNear(world, fr, wheels, filter);
     for (auto* w : wheels) {
-        CastSuspension(world, fr, *w, filter);
+        CastSuspension(world, fr, *w, ground, filter);
         w->state.load = w->state.grounded ? SpringLoad(body, fr, *w) : 0.0f;
     }
     ApplyAntiRoll(tuning.antiRoll, wheels);

@@ -163,5 +163,15 @@ TEST_F(RaceProcessTest, ClientsKilledInTheCountdownAndInTheRaceDoNotStallTheOthe
     ExpectLastFinisherPaidForHisFinalPlace({&first, &second}, order);
 }
 
+TEST_F(RaceProcessTest, AClientCutOffFromTheRoomServiceEndsAsFailedInsteadOfWaiting) {
+    // Alone in a room for three, the client waits for the others when the service goes away.
+    GameProcess& client = AddClient("Harbor", 3);
+    server.Kill(SIGKILL);
+    EXPECT_EQ(client.Wait(kRaceSeconds), 1) << client.Log();
+    EXPECT_NE(client.Log().find("The connection to the room service was lost before the race was over"),
+              std::string::npos)
+        << client.Log();
+}
+
 }  // namespace
 }  // namespace baton::test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -61,6 +64,55 @@ TEST(Scene, LookupsByTypeAndHandlesAfterDestruction) {
     EXPECT_FALSE(object);  // the child went with its parent
     EXPECT_EQ(scene.Find("b"), nullptr);
     EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+// Writes "<object> update" on every Update and "<object> routine" on every frame of Beat.
+class Diary : public Component {
+public:
+    explicit Diary(std::vector<std::string>& lines) : lines(lines) {}
+    void Update() override { lines.push_back(GetGameObject().Name() + " update"); }
+    std::vector<std::string>& lines;
+};
+
+class Pulse : public Component {
+public:
+    explicit Pulse(std::vector<std::string>& lines) : lines(lines) {}
+    Routine Beat() {
+        for (;;) {
+            co_await NextFrame();
+            lines.push_back(GetGameObject().Name() + " routine");
+        }
+    }
+    std::vector<std::string>& lines;
+};
+
+// A frame visits only objects with callbacks or routines; those that gained them late, and
+// those that went to another scene and came back, still run once each in creation order.
+TEST(Scene, CallbacksAndRoutinesRunOnceAFrameInCreationOrder) {
+    TestWorld world;
+    Scene& scene = world.Scene();
+    Scene& other = world.Scenes().CreateScene("Other");
+    std::vector<std::string> lines;
+    GameObject* a = scene.CreateObject("a");
+    for (int i = 0; i < 50; ++i) scene.CreateObject("scenery");
+    GameObject* b = scene.CreateObject("b");
+    GameObject* c = scene.CreateObject("c");
+    b->AddComponent<Diary>(lines);
+    auto* pulseC = c->AddComponent<Pulse>(lines);
+    pulseC->StartRoutine(pulseC->Beat());
+    a->AddComponent<Diary>(lines);  // joins after b and c, runs before them
+    auto* pulseA = a->AddComponent<Pulse>(lines);
+    pulseA->StartRoutine(pulseA->Beat());
+    other.Adopt(*b);
+    scene.Adopt(*b);  // back, now the newest object of its scene
+    world.RunFrames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a update", "b update", "a routine", "c routine"}));
+
+    lines.clear();
+    other.Adopt(*a);
+    scene.DestroyImmediate(c);
+    world.RunFrames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"b update", "a update", "a routine"}));
 }
 
 struct Worlds {

@@ -146,6 +146,40 @@ std::shared_ptr<CollisionMesh> GridFloor(int cells, float cellSize) {
     return mesh;
 }
 
+// Casts among the objects found once for a box give the nearest hit the whole world's cast
+// gives, whichever candidate is tried first, and the box's search honours the cast filter.
+TEST_F(PhysicsTest, RaycastsAmongTheObjectsOfABoxFindWhatWorldCastsFind) {
+    Ground(-1.0f);
+    GameObject* floor = scene.CreateObject("Floor");
+    ASSERT_TRUE(floor->AddComponent<MeshCollider>()->SetMesh(GridFloor(10, 1.0f)));
+    GameObject* step = scene.CreateObject("Step");
+    step->GetTransform().SetPosition(glm::vec3(1.5f, 0.5f, 0));
+    step->AddComponent<BoxCollider>()->SetSize(glm::vec3(1, 1, 4));
+    GameObject* masked = scene.CreateObject("Masked");
+    masked->SetLayer(3);
+    masked->GetTransform().SetPosition(glm::vec3(-1.5f, 0.5f, 0));
+    masked->AddComponent<BoxCollider>()->SetSize(glm::vec3(1, 1, 4));
+    world.RunFrames(1);
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    const CastFilter filter{~(1u << 3)};
+    const auto candidates = physics.Overlapping(glm::vec3(-3, -3, -1), glm::vec3(3, 3, 1), filter);
+    EXPECT_EQ(candidates.size(), 3u);  // the ground, the floor and the step
+    const glm::vec3 down(0, -1, 0);
+    for (float x : {-2.5f, -1.5f, 0.2f, 1.5f, 2.5f}) {
+        const glm::vec3 from(x, 2, 0);
+        const auto expected = physics.Raycast(from, down, 4.0f, filter);
+        ASSERT_TRUE(expected) << x;
+        for (const btCollisionObject* likely : candidates) {
+            const auto hit = physics.RaycastAmong(candidates, from, down, 4.0f, likely);
+            ASSERT_TRUE(hit) << x;
+            EXPECT_EQ(hit->object, expected->object) << x;
+            EXPECT_NEAR(hit->distance, expected->distance, 1e-4f) << x;
+            EXPECT_NEAR(hit->point.y, expected->point.y, 1e-4f) << x;
+        }
+    }
+    EXPECT_FALSE(physics.RaycastAmong(candidates, glm::vec3(0.2f, 2, 0), down, 1.5f));  // short of the floor
+}
+
 TEST_F(PhysicsTest, FastBodiesNeitherTunnelThroughNorCatchOnMeshSeams) {
     GameObject* floor = scene.CreateObject("Floor");
     ASSERT_TRUE(floor->AddComponent<MeshCollider>()->SetMesh(GridFloor(40, 1.0f)));
@@ -168,6 +202,55 @@ TEST_F(PhysicsTest, FastBodiesNeitherTunnelThroughNorCatchOnMeshSeams) {
     // Catching an inner edge would kick the sled upwards or stop it dead.
     EXPECT_LT(maxUp, 1.0f);
     EXPECT_GT(sledBody->Position().x, -5.0f);
+}
+
+// Contacts with a mesh skip triangles whose plane keeps the body out of reach: bodies of every
+// convex kind still come to rest on a mesh whichever way its triangles face and however the
+// floor object is turned (its triangles' planes are read in its own space).
+TEST_F(PhysicsTest, BodiesRestOnMeshesWhicheverWayTheirTrianglesFace) {
+    struct Floor {
+        bool flipped;        // triangles wound so their normals point away from the body
+        glm::quat rotation;  // of the floor object; its local +y ends up as `up`
+        glm::vec3 up;
+    };
+    const glm::quat upsideDown = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1));
+    const glm::quat slope = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1));
+    const std::vector<Floor> floors = {{false, glm::quat(1, 0, 0, 0), {0, 1, 0}},
+                                       {true, glm::quat(1, 0, 0, 0), {0, 1, 0}},
+                                       {true, upsideDown, {0, -1, 0}},
+                                       {false, slope, slope * glm::vec3(0, 1, 0)}};
+    auto cube = std::make_shared<CollisionMesh>();
+    for (float x : {-0.25f, 0.25f})
+        for (float y : {-0.25f, 0.25f})
+            for (float z : {-0.25f, 0.25f}) cube->vertices.emplace_back(x, y, z);
+    cube->vertices.emplace_back(0.0f, 0.1f, 0.0f);  // a point inside
+    cube->indices = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 8, 0, 1};
+    for (size_t f = 0; f < floors.size(); ++f) {
+        test::TestWorld own;
+        Scene& s = own.Scene();
+        std::shared_ptr<CollisionMesh> grid = GridFloor(8, 1.0f);
+        if (floors[f].flipped)
+            for (size_t i = 0; i < grid->indices.size(); i += 3) std::swap(grid->indices[i], grid->indices[i + 1]);
+        GameObject* floor = s.CreateObject("Floor");
+        floor->GetTransform().SetPositionAndRotation(glm::vec3(0, 1, 0), floors[f].rotation);
+        ASSERT_TRUE(floor->AddComponent<MeshCollider>()->SetMesh(grid));
+        const glm::vec3 up = floors[f].up;
+        std::vector<Rigidbody*> bodies;
+        for (int kind = 0; kind < 3; ++kind) {
+            GameObject* o = s.CreateObject("Body");
+            o->GetTransform().SetPosition(glm::vec3(0, 1, 0) + up * 1.5f + glm::vec3(0, 0, kind * 2 - 2));
+            bodies.push_back(o->AddComponent<Rigidbody>());
+            if (kind == 0) o->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+            if (kind == 1) o->AddComponent<SphereCollider>()->SetRadius(0.25f);
+            if (kind == 2) ASSERT_TRUE(o->AddComponent<MeshCollider>()->SetMesh(cube));
+        }
+        PhysicsScene::WorldOf(s).SetGravity(-up * 9.81f);
+        own.RunFor(2.0);
+        for (Rigidbody* body : bodies) {
+            const float height = glm::dot(body->Position() - glm::vec3(0, 1, 0), up);
+            EXPECT_NEAR(height, 0.25f, 0.06f) << "floor " << f;
+        }
+    }
 }
 
 TEST_F(PhysicsTest, AnOffCentreBoxBodyDoesNotTunnelThroughAThinWall) {
