@@ -1,5 +1,6 @@
 #include "menus/WidgetBuilding.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiFactory.h"
@@ -25,6 +26,15 @@ void EnsureFlatSprite(const std::string& name, engine::ui::Color color) {
     if (sprites.Has(name)) return;
     auto channel = [](float c) { return static_cast<unsigned char>(c * 255.0f + 0.5f); };
     sprites.Add(name, {1, 1}, {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
+}
+
+engine::ui::Image& CreateAttentionDot(engine::ui::Widget& button) {
+    auto& dot = engine::ui::Create<engine::ui::Image>(button, "Attention");
+    dot.SetRect({-6.0f, -6.0f}, {22.0f, 22.0f}, {1.0f, 0.0f});
+    dot.SetCornerRadius(11.0f);
+    dot.SetColor({0.90f, 0.15f, 0.15f, 1.0f});
+    dot.SetRaycastTarget(false);
+    return dot;
 }
 
 }  // namespace baton

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/scenes/DrivingInputWiring.h"
 #include "app/scenes/StuntScene.h"
 #include "data/ContentCatalogues.h"
 #include "live/ChoresRaceController.h"
@@ -12,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/DeviceInput.h"
 #include "platform/net/NetClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -31,7 +31,6 @@
 #include "vehicles/assembly/CarResourceManager.h"
 #include "vehicles/effects/ScreenFX.h"
 #include "vehicles/gauges/SpeedometerAnalog.h"
-#include "vehicles/input/KeyboardCarInput.h"
 #include "vehicles/input/VehicleTouchInput.h"
 #include "vehicles/network/NetVehiclePool.h"
 #include "vehicles/track/ExitController.h"
@@ -101,16 +100,12 @@ void WireInputs(StandardNetGame& session, GameObject& services, const BuiltTrack
         pilot->session = &session;
         pilot->freezeAt = run.freezeAt;
     }
+    BotDriver* driver = nullptr;
     if (run.scriptedDriver) {
-        auto* driver = services.AddComponent<BotDriver>();
+        driver = services.AddComponent<BotDriver>();
         driver->FollowTrack(track);
-        session.standardInput = driver;
-        session.useStandardInput = true;
-        return;
     }
-    KeyboardCarInput::DefineDefaultAxes();
-    session.standardInput = services.AddComponent<KeyboardCarInput>();
-    session.useStandardInput = !engine::DeviceInput::IsMobile();
+    WireDrivingInput(session, services, driver);
 }
 
 }  // namespace

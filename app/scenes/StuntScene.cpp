@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scenes/DrivingInputWiring.h"
 #include "data/ContentCatalogues.h"
 #include "live/ChoresRaceController.h"
 #include "menus/SettingsWindow.h"
@@ -14,7 +15,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/DeviceInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -40,7 +40,6 @@
 #include "vehicles/assembly/CarResourceManager.h"
 #include "vehicles/cameras/CameraSetDistanceCtrl.h"
 #include "vehicles/gauges/SpeedometerAnalog.h"
-#include "vehicles/input/KeyboardCarInput.h"
 #include "vehicles/input/VehicleTouchInput.h"
 #include "vehicles/track/CollisionTrigger.h"
 #include "vehicles/track/ExitController.h"
@@ -146,17 +145,13 @@ GameObject* BuildEndTrigger(engine::Scene& scene, GameObject& root, const StuntS
 // The scripted driver runs straight down the run-up at full throttle: a race driver would brake
 // and swerve for the pins and the board the run is aimed at.
 void WireInputs(StuntController& session, GameObject& services, const StuntPose& spawn, const RaceRunOptions& run) {
+    RunUpDriver* driver = nullptr;
     if (run.scriptedDriver) {
-        auto* driver = services.AddComponent<RunUpDriver>();
+        driver = services.AddComponent<RunUpDriver>();
         driver->origin = spawn.position;
         driver->heading = spawn.yaw;
-        session.standardInput = driver;
-        session.useStandardInput = true;
-        return;
     }
-    KeyboardCarInput::DefineDefaultAxes();
-    session.standardInput = services.AddComponent<KeyboardCarInput>();
-    session.useStandardInput = !engine::DeviceInput::IsMobile();
+    WireDrivingInput(session, services, driver);
 }
 
 struct StuntHud {

@@ -35,11 +35,7 @@ void BuildOpenButton(ui::Widget& root, CarForAdsPopup& popup) {
     open.SetRect({16.0f, -100.0f}, {220.0f, 64.0f}, {0.0f, 1.0f});
     ui::Label& counter = ui::CreateLabel(open, "Counter", "", style::kSmallFontSize);
     counter.SetRect({0.0f, 6.0f}, {60.0f, 24.0f}, {1.0f, 1.0f});
-    ui::Image& attention = ui::Create<ui::Image>(open, "Attention");
-    attention.SetRect({-6.0f, -6.0f}, {22.0f, 22.0f}, {1.0f, 0.0f});
-    attention.SetCornerRadius(11.0f);
-    attention.SetColor({0.90f, 0.15f, 0.15f, 1.0f});
-    attention.SetRaycastTarget(false);
+    ui::Image& attention = CreateAttentionDot(open);
     popup.openButton = &open;
     popup.counterTxtButton = &counter;
     popup.attentionIconButton = &attention.GetGameObject();

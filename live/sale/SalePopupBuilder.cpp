@@ -121,11 +121,7 @@ SalePopupParts BuildSalePopup(ui::Widget& parent, const DailyChoresSO& chores, c
 
     ui::Button& open = ui::CreateButton(root, "Open", "Sale");
     open.SetRect({16.0f, -180.0f}, {220.0f, 64.0f}, {0.0f, 1.0f});
-    ui::Image& attention = ui::Create<ui::Image>(open, "Attention");
-    attention.SetRect({-6.0f, -6.0f}, {22.0f, 22.0f}, {1.0f, 0.0f});
-    attention.SetCornerRadius(11.0f);
-    attention.SetColor({0.90f, 0.15f, 0.15f, 1.0f});
-    attention.SetRaycastTarget(false);
+    ui::Image& attention = CreateAttentionDot(open);
     popup.openButton = &open;
     popup.attentionIcon = &attention.GetGameObject();
 
