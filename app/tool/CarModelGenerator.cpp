@@ -1,11 +1,13 @@
 #include "app/tool/CarModelGenerator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
-#include <cmath>
-
 #include "app/tool/ShapeBuilder.h"
+#include "data/CarConfig.h"
 #include "platform/assets/ModelAsset.h"
+#include "platform/vehicle/WheelSim.h"
 
 namespace baton {
 
@@ -184,16 +186,32 @@ void BuildPart(int kind, int v, const CarShape& s, const Frame& f, ShapeBuilder&
     }
 }
 
+// Metres of air under the body of a car standing at rest on flat ground: room for the
+// weight moving to one axle under braking and climbing, and for the kerbs.
+constexpr float kRestClearance = 0.1f;
+constexpr float kGravity = 9.81f;
+// The bump stop at the end of the travel is this many times stiffer than the spring.
+constexpr float kBumpStopRate = 10.0f;
+
 }  // namespace
 
-CarShape ShapeForCar(const std::string& id, int index) {
+float SuspensionSag(const CarConfig& car) {
+    const engine::SuspensionSpring spring;
+    const float load = car.mass * kGravity * 0.25f, travel = car.suspensionDistance;
+    float compression = spring.targetPosition * travel + load / spring.spring;
+    if (compression <= travel) return compression;
+    const float overTravel = load - spring.spring * (1.0f - spring.targetPosition) * travel;
+    return travel + overTravel / (spring.spring * (1.0f + kBumpStopRate));
+}
+
+CarShape ShapeForCar(const std::string& id, int index, float suspensionSag) {
     size_t h = StableHash(id);
     CarShape s;
     s.style = index % 5;
     s.length = 3.9f + 0.8f * Unit(h, 0);
     s.width = 1.72f + 0.22f * Unit(h, 1);
     s.wheelRadius = 0.31f + 0.06f * Unit(h, 2) + (s.style >= 3 ? 0.04f : 0.0f);
-    s.groundClearance = s.style >= 3 ? 0.32f : 0.2f + 0.05f * Unit(h, 3);
+    s.groundClearance = std::max(s.style >= 3 ? 0.32f : 0.2f + 0.05f * Unit(h, 3), suspensionSag + kRestClearance);
     s.bodyHeight = s.style >= 3 ? 0.72f : 0.5f + 0.12f * Unit(h, 4);
     s.cabinHeight = s.style == 0 ? 0.4f : s.style == 3 ? 0.65f : 0.5f;
     s.cabinLength = s.length * (s.style == 1 || s.style == 3 ? 0.55f : s.style == 4 ? 0.3f : 0.45f);

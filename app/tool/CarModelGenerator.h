@@ -22,6 +22,8 @@ class ModelAsset;
 
 namespace baton {
 
+class CarConfig;
+
 /// Shape numbers of one car, derived from its id and catalogue position.
 struct CarShape {
     float length = 4.3f, width = 1.8f, bodyHeight = 0.6f, groundClearance = 0.22f;
@@ -38,7 +40,13 @@ inline constexpr const char* kPartKinds[8] = {"FrBumper", "BkBumper", "Skirt",  
 inline constexpr const char* kWheelHolders[4] = {"WheelHolder_FL", "WheelHolder_FR", "WheelHolder_RL",
                                                  "WheelHolder_RR"};
 
-CarShape ShapeForCar(const std::string& id, int catalogueIndex);
+/// Metres the body of `car` settles on its springs at rest below the pose its model is drawn in
+/// (the wheels hanging at full travel at the holders): each wheel carries a quarter of the
+/// weight on the engine's spring, whose stiffness and preload the catalogue leaves as they are.
+float SuspensionSag(const CarConfig& car);
+/// `suspensionSag` (see SuspensionSag) raises the body's underside when the car would settle
+/// onto it: a hull on the ground drags the car to a crawl.
+CarShape ShapeForCar(const std::string& id, int catalogueIndex, float suspensionSag = 0.0f);
 std::shared_ptr<engine::ModelAsset> GenerateCar(const std::string& id, const CarShape& shape);
 /// `variant` picks spoke count and rim colour.
 std::shared_ptr<engine::ModelAsset> GenerateWheel(const std::string& id, int variant);

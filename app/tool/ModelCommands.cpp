@@ -53,7 +53,7 @@ int Generate(const std::filesystem::path& content, const std::filesystem::path& 
     }
     int failures = 0, index = 0;
     for (const auto& cfg : catalogues.carConfigSo.carConfigs) {
-        auto model = GenerateCar(cfg.id, ShapeForCar(cfg.id, index++));
+        auto model = GenerateCar(cfg.id, ShapeForCar(cfg.id, index++, SuspensionSag(cfg)));
         failures += !Write(*model, out / "cars" / (cfg.id + ".gltf"));
     }
     for (const auto& id : WheelIds(catalogues.carConfigSo)) {
