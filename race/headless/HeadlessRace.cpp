@@ -130,7 +130,7 @@ void HeadlessRace::DrawRoom() {
         bot->skill = BotSkill::FromLevel(bot->level, seed);
         bot->save.id = options.carId.empty() ? cars[seed % cars.size()].id : options.carId;
         const Pose spawn = PoseOf(world->Track().spawnPoints[std::size_t(i)]->GetTransform());
-        bot->relay.emplace(map.carSwitchMode, map.TotalLapsCount(), spawn, sceneStart);
+        bot->relay.emplace(map.carSwitchMode, map.TotalLapsCount(), spawn, sceneStart, static_cast<int>(i));
         bot->reset = spawn;
         for (int leg = 0; leg < map.TotalLapsCount(); ++leg) {
             const std::string id = leg == 0                                  ? bot->save.id

@@ -8,8 +8,22 @@ FinishMode Toggled(FinishMode mode) { return mode == FinishMode::Finish ? Finish
 
 }  // namespace
 
-RelayLegs::RelayLegs(CarSwitchMode mode, int totalLegs, const Pose& spawn, double startTime)
-    : mode(mode), totalLegs(totalLegs < 1 ? 1 : totalLegs), spawn(spawn), lastCrossing(startTime) {}
+RelayLegs::RelayLegs(CarSwitchMode mode, int totalLegs, const Pose& spawn, double startTime, int slot)
+    : mode(mode),
+      totalLegs(totalLegs < 1 ? 1 : totalLegs),
+      spawn(spawn),
+      lastCrossing(startTime),
+      slot(slot < 0 ? 0 : slot) {}
+
+Pose RelayLegs::InLane(const Pose& node) const {
+    // Slot 0 keeps the node itself; the others fill the lanes either side, row by row onwards.
+    static constexpr float kLanes[kLanesAbreast] = {0.0f, 1.0f, -1.0f};
+    const float across = kLanes[slot % kLanesAbreast] * kLaneSpacing;
+    const float along = float(slot / kLanesAbreast) * kRowSpacing;
+    Pose placed = node;
+    placed.position += node.rotation * glm::vec3(across, 0.0f, along);
+    return placed;
+}
 
 LegCrossing RelayLegs::Cross(FinishMode line, const Pose& lineSpawn, double now) {
     LegCrossing crossing;
@@ -20,11 +34,11 @@ LegCrossing RelayLegs::Cross(FinishMode line, const Pose& lineSpawn, double now)
             crossing.resetPoint = spawn;
             break;
         case CarSwitchMode::ToWays:
-            crossing.resetPoint = lineSpawn;
+            crossing.resetPoint = InLane(lineSpawn);
             expected = Toggled(expected);
             break;
         case CarSwitchMode::Airplane:
-            crossing.resetPoint = expected == FinishMode::Finish ? lineSpawn : spawn;
+            crossing.resetPoint = expected == FinishMode::Finish ? InLane(lineSpawn) : spawn;
             expected = Toggled(expected);
             break;
     }

@@ -7,6 +7,9 @@
 ///   ToWays    at the crossed line's spawn node, alternately towards Finish and Start;
 ///   Airplane  alternately car and airplane: after a Finish line at its spawn node (the
 ///             airplane flies back), after a Start line at the player's spawn point.
+/// At a line's spawn node every player has a place of his own (by his room slot: three abreast,
+/// the first on the node, each further three a row on), so two players changing vehicles there
+/// at the same moment do not drop one vehicle onto the other.
 /// Times are seconds on the scene clock.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -40,9 +43,15 @@ struct LegCrossing {
 
 class RelayLegs {
 public:
+    /// Places abreast at a spawn node; across the road between them and along it between
+    /// rows, metres (three cars abreast fit the narrowest road, 11 m).
+    static constexpr int kLanesAbreast = 3;
+    static constexpr float kLaneSpacing = 2.6f;
+    static constexpr float kRowSpacing = 7.0f;
+
     /// `totalLegs` = the map's TotalLapsCount; `spawn` = the player's start node;
-    /// `startTime` = when the race scene was loaded.
-    RelayLegs(CarSwitchMode mode, int totalLegs, const Pose& spawn, double startTime);
+    /// `startTime` = when the race scene was loaded; `slot` = the player's place in the room.
+    RelayLegs(CarSwitchMode mode, int totalLegs, const Pose& spawn, double startTime, int slot = 0);
 
     /// A line of kind `mode` was crossed at `now`; `lineSpawn` is its spawn node.
     LegCrossing Cross(FinishMode mode, const Pose& lineSpawn, double now);
@@ -53,6 +62,8 @@ public:
     int TotalLegs() const { return totalLegs; }
     bool Finished() const { return legsDone >= totalLegs; }
     const Pose& Spawn() const { return spawn; }
+    /// Where this player's vehicle appears at a line's spawn node `node`.
+    Pose InLane(const Pose& node) const;
 
 private:
     CarSwitchMode mode;
@@ -61,6 +72,7 @@ private:
     double lastCrossing;
     FinishMode expected = FinishMode::Finish;
     int legsDone = 0;
+    int slot = 0;
 };
 
 }  // namespace baton

@@ -170,7 +170,8 @@ void StandardNetGame::ReadPlayer(const net::NetPlayer& player, std::size_t index
     const Pose spawn = localStartTransform ? PoseOf(localStartTransform->GetTransform()) : Pose{};
     localReset = spawn;
     const MapConfig* map = CurrentMapConfig();
-    relay.emplace(map ? map->carSwitchMode : CarSwitchMode::Teleport, records.TotalLegs(), spawn, 0.0);
+    relay.emplace(map ? map->carSwitchMode : CarSwitchMode::Teleport, records.TotalLegs(), spawn, 0.0,
+                  static_cast<int>(index));
 }
 
 // Another client's saved car is outside input: a missing or broken one races in the default car.
