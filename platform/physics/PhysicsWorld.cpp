@@ -69,16 +69,38 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_set<ObjectPair, PairHash> ignored;  // keyed by owners cast to objects' type
     std::vector<std::pair<int, StepListener>> listeners;
     int nextListenerId = 1;
-    std::unordered_set<const btCollisionObject*> live;
-    /// The owners of `live`, rebuilt only after an object came or went (every step walks it).
+    /// Every object in the world with the order it came in. Whatever is walked or dispatched
+    /// goes in that order, never in the order of addresses, which differ from run to run: the
+    /// same inputs must give the same race.
+    std::unordered_map<const btCollisionObject*, uint64_t> live;
+    uint64_t nextArrival = 0;
+    /// The owners of `live` in arrival order, rebuilt only after an object came or went (every
+    /// step walks it).
     std::vector<PhysicsOwner*> owners;
     bool ownersStale = true;
 
+    void Enter(const btCollisionObject& object) {
+        live.emplace(&object, nextArrival++);
+        ownersStale = true;
+    }
+    uint64_t Arrival(const btCollisionObject* object) const { return live.at(object); }
+    /// The live objects that `keep` picks, in arrival order.
+    template <class Keep>
+    std::vector<const btCollisionObject*> InArrivalOrder(Keep keep) const {
+        std::vector<std::pair<uint64_t, const btCollisionObject*>> picked;
+        for (const auto& [object, arrival] : live)
+            if (keep(object)) picked.emplace_back(arrival, object);
+        std::sort(picked.begin(), picked.end());
+        std::vector<const btCollisionObject*> objects;
+        objects.reserve(picked.size());
+        for (const auto& entry : picked) objects.push_back(entry.second);
+        return objects;
+    }
     const std::vector<PhysicsOwner*>& Owners() {
         if (!ownersStale) return owners;
         owners.clear();
-        owners.reserve(live.size());
-        for (auto* o : live) owners.push_back(PhysicsOwner::Of(o));
+        for (const btCollisionObject* o : InArrivalOrder([](const btCollisionObject*) { return true; }))
+            owners.push_back(PhysicsOwner::Of(o));
         ownersStale = false;
         return owners;
     }
@@ -147,8 +169,8 @@ void PhysicsWorld::IgnoreCollision(PhysicsOwner& a, PhysicsOwner& b, bool ignore
         impl_->ignored.insert(key);
     else
         impl_->ignored.erase(key);
-    for (auto* o : impl_->live)
-        if (PhysicsOwner::Of(o) == &a || PhysicsOwner::Of(o) == &b) RefreshPairs(*const_cast<btCollisionObject*>(o));
+    auto ofEither = [&](const btCollisionObject* o) { return PhysicsOwner::Of(o) == &a || PhysicsOwner::Of(o) == &b; };
+    for (const btCollisionObject* o : impl_->InArrivalOrder(ofEither)) RefreshPairs(*const_cast<btCollisionObject*>(o));
 }
 
 bool PhysicsWorld::IsIgnored(const PhysicsOwner& a, const PhysicsOwner& b) const {
@@ -158,15 +180,13 @@ bool PhysicsWorld::IsIgnored(const PhysicsOwner& a, const PhysicsOwner& b) const
 void PhysicsWorld::AddBody(btRigidBody& body, PhysicsOwner& owner) {
     body.setUserPointer(&owner);
     world_->addRigidBody(&body);
-    impl_->live.insert(&body);
-    impl_->ownersStale = true;
+    impl_->Enter(body);
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, PhysicsOwner& owner) {
     object.setUserPointer(&owner);
     world_->addCollisionObject(&object);
-    impl_->live.insert(&object);
-    impl_->ownersStale = true;
+    impl_->Enter(object);
 }
 
 void PhysicsWorld::Remove(btCollisionObject& object) {
@@ -276,25 +296,38 @@ void PhysicsWorld::DispatchContacts() {
         ended.push_back(it->first);
         it = impl_->touching.erase(it);
     }
-    // Callbacks may remove objects: check each pair is still alive before dispatching.
+    // Callbacks may remove objects: check each pair is still alive before dispatching. Of a
+    // pair, the object that came into the world first hears first.
     auto alive = [&](const ObjectPair& p) { return impl_->live.count(p.first) && impl_->live.count(p.second); };
+    auto firstIsOlder = [&](const ObjectPair& p) { return impl_->Arrival(p.first) < impl_->Arrival(p.second); };
     for (auto& c : began) {
         if (!alive(c.pair)) continue;
         PhysicsOwner* a = PhysicsOwner::Of(c.pair.first);
         PhysicsOwner* b = PhysicsOwner::Of(c.pair.second);
         Collider* ca = a->ColliderOfPart(c.part0);
         Collider* cb = b->ColliderOfPart(c.part1);
-        a->OnContactBegin(*b, cb, c.points, c.relativeVelocity);
+        std::vector<ContactPointData> towardsB = c.points;
+        for (auto& p : towardsB) p.normal = -p.normal;
+        auto tellA = [&] { a->OnContactBegin(*b, cb, c.points, c.relativeVelocity); };
+        auto tellB = [&] { b->OnContactBegin(*a, ca, towardsB, -c.relativeVelocity); };
+        const bool aFirst = firstIsOlder(c.pair);
+        aFirst ? tellA() : tellB();
         if (!alive(c.pair)) continue;
-        for (auto& p : c.points) p.normal = -p.normal;
-        b->OnContactBegin(*a, ca, c.points, -c.relativeVelocity);
+        aFirst ? tellB() : tellA();
     }
+    std::sort(ended.begin(), ended.end(), [&](const ObjectPair& x, const ObjectPair& y) {
+        auto key = [&](const ObjectPair& p) { return std::minmax(impl_->Arrival(p.first), impl_->Arrival(p.second)); };
+        return key(x) < key(y);
+    });
     for (auto& p : ended) {
         if (!alive(p)) continue;
         PhysicsOwner* a = PhysicsOwner::Of(p.first);
         PhysicsOwner* b = PhysicsOwner::Of(p.second);
-        a->OnContactEnd(*b, b->ColliderOfPart(-1));
-        if (alive(p)) b->OnContactEnd(*a, a->ColliderOfPart(-1));
+        const bool aFirst = firstIsOlder(p);
+        PhysicsOwner* first = aFirst ? a : b;
+        PhysicsOwner* second = aFirst ? b : a;
+        first->OnContactEnd(*second, second->ColliderOfPart(-1));
+        if (alive(p)) second->OnContactEnd(*first, first->ColliderOfPart(-1));
     }
 }
 
