@@ -188,8 +188,12 @@ void Room::ExpireInactive(int64_t nowMs) {
 }
 
 // The master is the remaining active player with the lowest actor number.
+// A person first: the master closes the room and is the one the bots wait for, and a bot never
+// does either.
 void Room::ChooseMaster() {
-    const auto it = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); });
+    auto it = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive() && !p.IsBot(); });
+    if (it == players.end())
+        it = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.IsActive(); });
     const int32_t next = it == players.end() ? 0 : it->actorNumber;
     if (next == masterActorNumber) return;
     masterActorNumber = next;

@@ -115,6 +115,7 @@ private:
     /// The JoinedRoom a player joining now receives; `joiner` is 0 while he is not yet listed.
     engine::net::JoinedRoom JoinMessage(int32_t joiner, bool created) const;
     void RemovePlayer(int32_t actorNumber, int64_t nowMs);
+    /// The first active person in joining order, else the first active bot.
     void ChooseMaster();
     /// Asks bots, the last joined first, to leave until the room holds no more than its capacity
     /// (counting those already asked as gone).

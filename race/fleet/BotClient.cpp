@@ -8,11 +8,6 @@
 #include "race/NetSettings.h"
 #include "race/session/RaceTestPilot.h"
 #include "race/session/StandardNetGame.h"
-#include "platform/physics/Rigidbody.h"
-#include "vehicles/input/IVehicle.h"
-#include <map>
-#include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 
 namespace baton {
 
@@ -67,21 +62,6 @@ void BotClient::Update() {
     }
     if (state == State::Waiting && MasterIsReady()) StartRace();
     if (state == State::Racing && RaceIsOver()) Leave("the race is over");
-    static std::map<std::string, int> frames; int& frame = frames[profile.name];
-    if (worldLoaded && ++frame % 30 == 0) {
-        if (engine::Scene* sc = scenes.GetScene(sceneName)) if (auto* d = sc->FindObjectOfType<BotDriver>()) {
-            IVehicle* v = d->Target();
-            engine::log::Info("DRV {} t={:.1f} inter={} target={} thr={:.2f} brk={:.2f} steer={:.2f} speed={:.1f}", profile.name, engine::Time::TimeSeconds(), d->IsInteractable(), (void*)v, v ? v->ThrottleInput() : -1.f, v ? v->BrakeInput() : -1.f, v ? v->SteerInput() : -1.f, v ? v->Speed() : -1.f);
-        }
-    }
-    if (worldLoaded && frame % 30 == 0) {
-        if (engine::Scene* sc = scenes.GetScene(sceneName)) {
-            for (auto* b : sc->FindObjectsOfType<engine::Rigidbody>(true)) {
-                auto p = b->GetTransform().Position();
-                engine::log::Info("DBG {} t={:.1f} body {} active={} en={} kin={} at {:.1f},{:.1f},{:.1f} v={:.2f}", profile.name, engine::Time::TimeSeconds(), b->GetGameObject().Name(), b->GetGameObject().ActiveInHierarchy(), b->Enabled(), b->IsKinematic(), p.x, p.y, p.z, glm::length(b->Velocity()));
-            }
-        }
-    }
 }
 
 void BotClient::OnConnectedToMaster() {

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "race/CountdownController.h"
 #include "race/fleet/BotSessionScope.h"
 #include "race/session/StandardNetGame.h"
 #include "race/track/TrackBuilder.h"
@@ -48,6 +49,9 @@ StandardNetGame* BuildBotRaceWorld(engine::Scene& scene, const BotWorldContent& 
     session->mapConfigsSo = &c.mapConfigsSo;
     session->standardInput = driver;
     session->useStandardInput = true;
+    // The start every client counts down to, without a label: a bot sets off with the persons,
+    // not the countdown's seconds ahead of them.
+    session->countdownController = services->AddComponent<CountdownController>();
     for (engine::GameObject* spawn : track.spawnPoints) session->spawnPoints.emplace_back(spawn);
     scope->session = session;
     return session;

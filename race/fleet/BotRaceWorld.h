@@ -1,9 +1,10 @@
 #pragma once
 /// The world a bot races in: the track of the room's map, the car models, the race vehicles of the
 /// room built from the bot's own connection, and the race session every client runs
-/// (StandardNetGame) driven by the bot's driver, with no window, camera, HUD or race windows. The
-/// session publishes, streams, counts legs and exchanges race data as a person's does; only the
-/// race end is the bot's own (BotClient leaves once the ranking is final).
+/// (StandardNetGame) driven by the bot's driver, counting down to the start as every client does
+/// but with no window, camera, HUD or race windows. The session publishes, streams, counts legs
+/// and exchanges race data as a person's does; only the race end is the bot's own (BotClient
+/// leaves once the ranking is final).
 #include <filesystem>
 #include <string>
 

@@ -326,7 +326,7 @@ void StandardNetGame::OnPlayerLeftRoom(const net::NetPlayer& player) {
 
 // ---- vehicles ----------------------------------------------------------------------------
 
-void StandardNetGame::InitVehicle(MultiplayerCarController& car, net::NetObject&, bool isCarChange) {
+void StandardNetGame::InitVehicle(MultiplayerCarController& car, net::NetObject& object, bool isCarChange) {
     if (auto* plane = car.GetComponent<PlaneController>()) {
         plane->forwardSpeed = airplaneFlight.forwardSpeed;
         plane->rotationSpeed = airplaneFlight.rotationSpeed;
@@ -336,7 +336,13 @@ void StandardNetGame::InitVehicle(MultiplayerCarController& car, net::NetObject&
     if (car.IsLocalPlayer()) BindLocalVehicle(car);
     auto save = carSavePerPlayer.find(car.OwnerUserId());
     if (save == carSavePerPlayer.end() || !carConfigSO) return;
+    // A player's saved tuning and wheels belong to his own car: another vehicle of the relay
+    // races as the catalogue has it (a light car on a heavy one's settings cannot pull away).
     CarSave copy = save->second;
+    if (object.Model() != copy.id) {
+        copy = CarSave();
+        copy.id = object.Model();
+    }
     car.ApplyConfig(copy, *carConfigSO, isCarChange);
 }
 

@@ -54,6 +54,20 @@ TEST_F(BotSeatTest, ABotAskedOnceIsNotAskedAgainAndAnotherGoesInstead) {
     EXPECT_EQ(MakeRoomCalls(bot).size(), 1u);
 }
 
+// The bots of a room wait for its master to start the race: a master who leaves hands the room
+// to the next person, never to a bot that joined before him.
+TEST_F(BotSeatTest, AMasterWhoLeavesHandsTheRoomToAPersonBeforeAnyBot) {
+    auto [host, name] = Host(MapRoom("Harbor", 4));
+    const ConnId bot = Bot(name);
+    const ConnId person = Guest(name);
+    const int32_t personActor = transport.Last<JoinedRoom>(person).localActorNumber;
+    Send(host, LeaveRoom{false});
+    EXPECT_EQ(transport.Last<MasterChanged>(bot).actorNumber, personActor);
+    Send(person, LeaveRoom{false});
+    EXPECT_EQ(transport.Last<MasterChanged>(bot).actorNumber, transport.Last<JoinedRoom>(bot).localActorNumber)
+        << "with no person left, a bot holds the room until it goes";
+}
+
 TEST_F(BotSeatTest, TheLobbyListsPersonsAsPlayersWithTheBotsAndTheFillRequestBeside) {
     const ConnId watcher = Connect();
     Send(watcher, JoinLobby{});

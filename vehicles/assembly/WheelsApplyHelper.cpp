@@ -12,10 +12,22 @@
 
 namespace baton {
 
+namespace {
+
+// The manager of the car's own world: a process that runs several worlds at once (a fleet of
+// bots) has one in each, and the one made last may be gone while the others still race.
+CarResourceManager* ManagerOf(const engine::VehicleController& vc) {
+    const engine::Scene* scene = vc.GetScene();
+    CarResourceManager* own = scene ? scene->FindObjectOfType<CarResourceManager>() : nullptr;
+    return own ? own : CarResourceManager::Instance();
+}
+
+}  // namespace
+
 void WheelsApplyHelper::ApplyWheels(CarSave& carSave, engine::VehicleController& vc, const CarConfigSO& carConfigSo,
                                     std::function<void()> callback) {
     doneCallback = std::move(callback);
-    CarResourceManager* manager = CarResourceManager::Instance();
+    CarResourceManager* manager = ManagerOf(vc);
     if (manager == nullptr) {
         engine::log::Error("No car resource manager to load wheels from");
         return;

@@ -1,7 +1,7 @@
 // A player alone at an empty hour, in a real window under Xvfb: he picks Harbor and presses
 // start, nobody comes, and within the fill wait plus 5 s he is on the track in a race with the
-// bots a baton-bots fleet sent in. The picture of the bots pulling away from him at the start is
-// kept in build/artifacts/RaceWithBots.png.
+// bots a baton-bots fleet sent in. The picture of the start, the bots beside him, is kept in
+// build/artifacts/RaceWithBots.png.
 //
 // The outer test re-runs this binary under xvfb-run; the inner one does the work.
 #include <gtest/gtest.h>
@@ -61,9 +61,9 @@ TEST(RaceWithBotsScreen, InnerAlonePlayerIsInARaceWithBotsWithinTheFillWaitAndFi
     EXPECT_LE(entered, BotFillSettings{}.fillWaitSeconds + 5.0) << "on the track " << entered << " s after start";
     ASSERT_TRUE(frames.Until([] { return RacePhase() == Phase::Racing; }, 60 * 60))
         << "the race never started: " << bots.Log();
+    frames.Run(10, kShot);  // the start: the cars have stopped blinking and are barely off the grid
     EXPECT_GT(BotsInTheRoom(), 0) << "bots race with him: " << bots.Log();
     EXPECT_LE(BotsInTheRoom(), kFleet);
-    frames.Run(90, kShot);
     PlayerSave::ResetInstance();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/framework/WindowManager.h"
+#include "platform/physics/Rigidbody.h"
 #include "race/CountdownController.h"
 #include "race/NetSettings.h"
 #include "race/windows/RaceFinishWindow.h"
@@ -79,6 +80,21 @@ TEST_F(StandardNetGameTest, TeleportRaceTakesFiveCrossingsThroughTheFourExtraCar
     EXPECT_EQ(session->CurrentPhase(), Phase::Finished);
     EXPECT_FALSE(keyboard->IsInteractable());
     EXPECT_EQ(network.sent.size(), 5u) << "the record after every counted crossing";
+}
+
+// The player's own car carries his tuning; a car of the relay is dressed as the catalogue has it.
+TEST_F(StandardNetGameTest, ACarOfTheRelayTakesItsOwnSettingsNotThoseOfThePlayersCar) {
+    StartRace("Harbor", kFourCars);
+    ASSERT_TRUE(world.RunUntilBackground([&] { return LocalCar() != nullptr; }));
+    Cross(FinishMode::Finish, *finishSpawn);
+    ASSERT_EQ(network.created.size(), 2u);
+    MultiplayerCarController* sparrow = network.created[1].car;
+    ASSERT_TRUE(sparrow && sparrow->Vehicle());
+    const CarConfig* own = catalogues.carConfigSo.Find("Pebble");
+    const CarConfig* catalogue = catalogues.carConfigSo.Find("Sparrow");
+    ASSERT_TRUE(own && catalogue);
+    ASSERT_NE(own->mass, catalogue->mass) << "the fixture needs two cars that differ";
+    EXPECT_FLOAT_EQ(sparrow->Vehicle()->CachedRigidbody()->Mass(), catalogue->mass);
 }
 
 TEST_F(StandardNetGameTest, CrossingTheStartLineWhileTheFinishIsDueChangesNothing) {

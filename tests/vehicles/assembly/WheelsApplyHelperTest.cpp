@@ -115,6 +115,17 @@ TEST_F(WheelsApplyHelperTest, RefittingLeavesExactlyOneWheelPerHolderScaledForTh
     EXPECT_EQ(helper->wheelsApply.prevWheelId, "Wheel_1");
 }
 
+// Several worlds in one process (a fleet of bots): a car takes its wheels from its own world's
+// manager, also once another world's, made later, is gone.
+TEST_F(WheelsApplyHelperTest, ACarTakesItsWheelsFromItsOwnWorldWhileAnotherComesAndGoes) {
+    engine::Scene& other = world.Scenes().CreateScene("Other");
+    other.CreateObject("Resources")->AddComponent<CarResourceManager>()->store = store;
+    world.Scenes().UnloadScene("Other");
+    ASSERT_EQ(CarResourceManager::Instance(), nullptr) << "the process-wide one went with its world";
+    ASSERT_TRUE(Apply());
+    EXPECT_EQ(Visual(*car, 0).ChildCount(), 1u);
+}
+
 TEST_F(WheelsApplyHelperTest, MissingWheelSetFitsNothingAndNeverCallsBack) {
     save.look.wheelId = "Wheel_9";
     EXPECT_FALSE(Apply());
