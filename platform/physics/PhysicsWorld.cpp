@@ -14,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsOwner.h"
+#include "platform/physics/TriangleCache.h"
 
 namespace engine {
 namespace {
@@ -432,7 +433,8 @@ std::vector<const btCollisionObject*> PhysicsWorld::Overlapping(const glm::vec3&
 
 std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btCollisionObject*>& candidates,
                                                      const glm::vec3& origin, const glm::vec3& direction,
-                                                     float maxDistance, const btCollisionObject* likely) const {
+                                                     float maxDistance, const btCollisionObject* likely,
+                                                     const TriangleCache* triangles) const {
     if (!ValidCast(direction, maxDistance)) return std::nullopt;
     static const CastFilter kAnything;
     const btVector3 from = bt::ToBt(origin);
@@ -446,6 +448,15 @@ std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btC
         lo.setMin(to);
         hi.setMax(to);
         if (!bounds || !TestAabbAgainstAabb2(lo, hi, bounds->m_aabbMin, bounds->m_aabbMax)) return;
+        if (triangles && triangles->Holds(o)) {
+            TriangleCache::Hit held;
+            if (!triangles->Raycast(o, from, to, held)) return;
+            btVector3 point;
+            point.setInterpolate3(from, to, held.fraction);
+            open *= held.fraction;
+            nearest = MakeHit(o, point, held.normal, open * maxDistance, held.triangle);
+            return;
+        }
         ClosestRay cb(from, to);
         cb.filter = &kAnything;
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),

@@ -22,6 +22,7 @@ namespace engine {
 
 class Collider;
 class PhysicsOwner;
+class TriangleCache;
 
 /// Every layer in a mask.
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -80,10 +81,12 @@ public:
                                                       const CastFilter& filter) const;
     /// Raycast among `candidates` (Overlapping of a box that holds the whole ray) instead of the
     /// whole world: the same nearest hit. `likely` (the object last hit, say) is tried first,
-    /// so that the others are tried only up to its hit.
+    /// so that the others are tried only up to its hit. The meshes `triangles` holds are tested
+    /// against its triangles instead of through their trees.
     std::optional<PhysicsHit> RaycastAmong(const std::vector<const btCollisionObject*>& candidates,
                                            const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           const btCollisionObject* likely = nullptr) const;
+                                           const btCollisionObject* likely = nullptr,
+                                           const TriangleCache* triangles = nullptr) const;
     /// Sweeps a sphere of `radius` metres; the hit point is where the sphere touches.
     std::optional<PhysicsHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, const CastFilter& filter = {}) const;

@@ -188,7 +188,7 @@ void VehicleController::PhysicsStep(float dt) {
     PrepareWheels();
     float steer = std::clamp(std::isfinite(steerInput_) ? steerInput_ : 0.0f, -1.0f, 1.0f);
     VehicleInputs in{steer, throttleInput_, brakeInput_, handbrakeInput_};
-    VehicleDynamics::Step(*world_, *body_->Bullet(), tuning_, in, sims_, dt, groundMask_);
+    VehicleDynamics::Step(*world_, *body_->Bullet(), tuning_, in, sims_, dt, groundMask_, &groundTriangles_);
 }
 
 void VehicleController::LateUpdate() { PlaceVisuals(); }

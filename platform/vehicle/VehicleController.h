@@ -19,6 +19,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriangleCache.h"
 #include "platform/tuning/VehicleTuning.h"
 #include "platform/vehicle/VehicleWheel.h"
 
@@ -107,6 +108,7 @@ private:
     std::vector<VehicleWheel> wheels_;
     std::vector<WheelSim*> sims_;
     uint32_t groundMask_ = kAllLayers;
+    TriangleCache groundTriangles_;  // the ground's triangles near the wheels, kept between steps
     float steerInput_ = 0.0f;
     float throttleInput_ = 0.0f;
     float brakeInput_ = 0.0f;

@@ -10,6 +10,7 @@
 #include "platform/core/Collider.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriangleCache.h"
 #include "platform/tuning/VehicleTuning.h"
 #include "platform/vehicle/WheelSim.h"
 
@@ -62,9 +63,14 @@ WheelRay RayOf(const Frame& fr, const WheelSetup& s) {
     return r;
 }
 
-// The objects every wheel's cast may meet, found once for the whole car.
-std::vector<const btCollisionObject*> GroundNear(const PhysicsWorld& world, const Frame& fr,
-                                                 std::span<WheelSim* const> wheels, const CastFilter& filter) {
+// What every wheel's cast may meet, found once for the whole car.
+struct Ground {
+    std::vector<const btCollisionObject*> objects;
+    const TriangleCache* triangles = nullptr;  // the meshes' triangles near the wheels, when the car keeps them
+};
+
+Ground GroundNear(const PhysicsWorld& world, const Frame& fr, std::span<WheelSim* const> wheels,
+                  const CastFilter& filter, TriangleCache* triangles) {
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const WheelSim* w : wheels) {
         const WheelRay r = RayOf(fr, w->setup);
@@ -74,19 +80,22 @@ std::vector<const btCollisionObject*> GroundNear(const PhysicsWorld& world, cons
             hi.setMax(p + pad);
         }
     }
-    return world.Overlapping(bt::ToGlm(lo), bt::ToGlm(hi), filter);
+    Ground ground{world.Overlapping(bt::ToGlm(lo), bt::ToGlm(hi), filter), triangles};
+    if (triangles) triangles->Cover(ground.objects, lo, hi);
+    return ground;
 }
 
 // The nearest hit along a wheel's ray. The ground under a wheel on its suspension lies within the
 // ray's first part (up to ground 60 degrees steep), which is looked at first: a hit there is the
 // nearest of the whole ray, and a short ray is much cheaper to follow through a track's
 // triangles. Only when it meets nothing is the rest of the ray (from just before its end) looked at.
-std::optional<PhysicsHit> NearestOnRay(const PhysicsWorld& world, const std::vector<const btCollisionObject*>& ground,
-                                       const glm::vec3& start, const glm::vec3& down, float near, float reach,
+std::optional<PhysicsHit> NearestOnRay(const PhysicsWorld& world, const Ground& ground, const glm::vec3& start,
+                                       const glm::vec3& down, float near, float reach,
                                        const btCollisionObject* likely) {
-    if (auto hit = world.RaycastAmong(ground, start, down, near, likely)) return hit;
+    if (auto hit = world.RaycastAmong(ground.objects, start, down, near, likely, ground.triangles)) return hit;
     const float restFrom = near * 0.999f;
-    auto rest = world.RaycastAmong(ground, start + down * restFrom, down, reach - restFrom, likely);
+    auto rest =
+        world.RaycastAmong(ground.objects, start + down * restFrom, down, reach - restFrom, likely, ground.triangles);
     if (rest) rest->distance += restFrom;
     return rest;
 }
@@ -94,8 +103,7 @@ std::optional<PhysicsHit> NearestOnRay(const PhysicsWorld& world, const std::vec
 // The first ground the wheel meets along its ray (distance: the travel of the wheel's centre).
 // Ground steeper than about 84 degrees is not stood on.
 std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSim& w, const WheelRay& r,
-                                    const glm::vec3& up, const std::vector<const btCollisionObject*>& ground,
-                                    const CastFilter& filter) {
+                                    const glm::vec3& up, const Ground& ground, const CastFilter& filter) {
     const WheelSetup& s = w.setup;
     const glm::vec3 start = bt::ToGlm(r.start);
     if (s.sphereCast) {
@@ -113,8 +121,8 @@ std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSim& w
     return hit;
 }
 
-void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w,
-                    const std::vector<const btCollisionObject*>& ground, const CastFilter& filter) {
+void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const Ground& ground,
+                    const CastFilter& filter) {
     const WheelSetup& s = w.setup;
     WheelState& st = w.state;
     const WheelRay r = RayOf(fr, s);
@@ -376,7 +384,7 @@ void ApplyAero(btRigidBody& body, const Frame& fr, const VehicleTuning& t, std::
 }  // namespace
 
 void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning, const VehicleInputs& in,
-                           std::span<WheelSim* const> wheels, float dt, uint32_t groundMask) {
+                           std::span<WheelSim* const> wheels, float dt, uint32_t groundMask, TriangleCache* triangles) {
     if (!(dt > 0.0f) || wheels.empty() || body.getInvMass() <= 0.0f) return;
     Frame fr;
     fr.com = body.getCenterOfMassTransform();
@@ -387,7 +395,7 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
     fr.gravity = body.getGravity();
     fr.mass = 1.0f / body.getInvMass();
     CastFilter filter{groundMask, false, &body};
-    const std::vector<const btCollisionObject*> ground = GroundNear(world, fr, wheels, filter);
+    const Ground ground = GroundNear(world, fr, wheels, filter, triangles);
     for (auto* w : wheels) {
         CastSuspension(world, fr, *w, ground, filter);
         w->state.load = w->state.grounded ? SpringLoad(body, fr, *w) : 0.0f;

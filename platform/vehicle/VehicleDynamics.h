@@ -14,6 +14,7 @@ class btRigidBody;
 namespace engine {
 
 class PhysicsWorld;
+class TriangleCache;
 struct VehicleTuning;
 struct WheelSim;
 
@@ -35,9 +36,11 @@ public:
     static constexpr float kHoldSpeedPerShape = 28.0f;
 
     /// One step of `dt` seconds. Wheels cast against layers in `groundMask`, never
-    /// against the body itself or triggers.
+    /// against the body itself or triggers. `triangles` (kept by the car from step to step) holds
+    /// the meshes' triangles near the wheels, so their rays need not walk the meshes' trees.
     static void Step(PhysicsWorld& world, btRigidBody& body, const VehicleTuning& tuning, const VehicleInputs& in,
-                     std::span<WheelSim* const> wheels, float dt, uint32_t groundMask);
+                     std::span<WheelSim* const> wheels, float dt, uint32_t groundMask,
+                     TriangleCache* triangles = nullptr);
 
     /// Velocity along the body's forward axis relative to `ground` (when it moves), m/s.
     static float ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground);

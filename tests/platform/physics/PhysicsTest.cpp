@@ -10,10 +10,12 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriangleCache.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -147,7 +149,8 @@ std::shared_ptr<CollisionMesh> GridFloor(int cells, float cellSize) {
 }
 
 // Casts among the objects found once for a box give the nearest hit the whole world's cast
-// gives, whichever candidate is tried first, and the box's search honours the cast filter.
+// gives, whichever candidate is tried first and whether the mesh's triangles are held or its
+// tree is walked, and the box's search honours the cast filter.
 TEST_F(PhysicsTest, RaycastsAmongTheObjectsOfABoxFindWhatWorldCastsFind) {
     Ground(-1.0f);
     GameObject* floor = scene.CreateObject("Floor");
@@ -164,20 +167,69 @@ TEST_F(PhysicsTest, RaycastsAmongTheObjectsOfABoxFindWhatWorldCastsFind) {
     const CastFilter filter{~(1u << 3)};
     const auto candidates = physics.Overlapping(glm::vec3(-3, -3, -1), glm::vec3(3, 3, 1), filter);
     EXPECT_EQ(candidates.size(), 3u);  // the ground, the floor and the step
+    TriangleCache held;
+    held.Cover(candidates, btVector3(-3, -3, -1), btVector3(3, 3, 1));
     const glm::vec3 down(0, -1, 0);
-    for (float x : {-2.5f, -1.5f, 0.2f, 1.5f, 2.5f}) {
-        const glm::vec3 from(x, 2, 0);
-        const auto expected = physics.Raycast(from, down, 4.0f, filter);
-        ASSERT_TRUE(expected) << x;
-        for (const btCollisionObject* likely : candidates) {
-            const auto hit = physics.RaycastAmong(candidates, from, down, 4.0f, likely);
-            ASSERT_TRUE(hit) << x;
-            EXPECT_EQ(hit->object, expected->object) << x;
-            EXPECT_NEAR(hit->distance, expected->distance, 1e-4f) << x;
-            EXPECT_NEAR(hit->point.y, expected->point.y, 1e-4f) << x;
+    ASSERT_TRUE(held.Holds(physics.Raycast(glm::vec3(0.2f, 2, 0), down, 4.0f, filter)->object));
+    const TriangleCache* const ways[] = {nullptr, &held};  // the meshes' trees walked, their triangles held
+    for (const TriangleCache* triangles : ways) {
+        for (float x : {-2.5f, -1.5f, 0.2f, 1.5f, 2.5f}) {
+            const glm::vec3 from(x, 2, 0);
+            const auto expected = physics.Raycast(from, down, 4.0f, filter);
+            ASSERT_TRUE(expected) << x;
+            for (const btCollisionObject* likely : candidates) {
+                const auto hit = physics.RaycastAmong(candidates, from, down, 4.0f, likely, triangles);
+                ASSERT_TRUE(hit) << x;
+                EXPECT_EQ(hit->object, expected->object) << x;
+                EXPECT_NEAR(hit->distance, expected->distance, 1e-4f) << x;
+                EXPECT_NEAR(hit->point.y, expected->point.y, 1e-4f) << x;
+                EXPECT_NEAR(glm::dot(hit->normal, expected->normal), 1.0f, 1e-5f) << x;
+            }
         }
+        EXPECT_FALSE(physics.RaycastAmong(candidates, glm::vec3(0.2f, 2, 0), down, 1.5f, nullptr, triangles));
     }
-    EXPECT_FALSE(physics.RaycastAmong(candidates, glm::vec3(0.2f, 2, 0), down, 1.5f));  // short of the floor
+}
+
+// Triangles held for a mesh are those of the mesh where it is now: a tilted mesh is hit where the
+// world's cast hits it, from above and from below, and after it moved (or the casts moved beyond
+// the held box) the triangles are gathered again, but not while neither happens.
+TEST_F(PhysicsTest, HeldTrianglesFollowTheirMeshAndTheCasts) {
+    GameObject* floor = scene.CreateObject("Slope");
+    floor->GetTransform().SetPosition(glm::vec3(0.3f, 1.0f, 0.2f));
+    floor->GetTransform().SetRotation(glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 0, 0.5f))));
+    auto* mesh = floor->AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->SetMesh(GridFloor(40, 0.5f)));
+    world.RunFrames(1);
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    const btCollisionObject* object = physics.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->object;
+    TriangleCache held;
+    auto expectSameHits = [&](const glm::vec3& at) {
+        const btVector3 lo = bt::ToBt(at) - btVector3(1, 6, 1), hi = bt::ToBt(at) + btVector3(1, 6, 1);
+        const auto candidates = physics.Overlapping(bt::ToGlm(lo), bt::ToGlm(hi), {});
+        held.Cover(candidates, lo, hi);
+        ASSERT_TRUE(held.Holds(object));
+        for (const glm::vec3& offset : {glm::vec3(0), glm::vec3(0.7f, 0, -0.4f), glm::vec3(-0.9f, 0, 0.8f)})
+            for (float dir : {-1.0f, 1.0f}) {
+                const glm::vec3 from = at + offset - glm::vec3(0, 5.5f * dir, 0);
+                const auto expected = physics.Raycast(from, glm::vec3(0, dir, 0), 11.0f);
+                const auto hit = physics.RaycastAmong(candidates, from, glm::vec3(0, dir, 0), 11.0f, nullptr, &held);
+                ASSERT_EQ(hit.has_value(), expected.has_value());
+                if (!hit) continue;
+                EXPECT_NEAR(hit->distance, expected->distance, 1e-4f);
+                EXPECT_NEAR(glm::dot(hit->normal, expected->normal), 1.0f, 1e-5f);
+                EXPECT_EQ(hit->collider, mesh);
+            }
+    };
+    expectSameHits(glm::vec3(0, 1, 0));
+    expectSameHits(glm::vec3(0.5f, 1, 0.5f));  // within the held box
+    EXPECT_EQ(held.Gatherings(), 1);
+    const glm::vec3 beyond(3.0f + TriangleCache::kPad, 1, -2);  // the casts' box beyond the held one
+    expectSameHits(beyond);
+    EXPECT_EQ(held.Gatherings(), 2);
+    floor->GetTransform().SetPosition(glm::vec3(0.3f, 1.8f, 0.2f));
+    world.RunFrames(1);
+    expectSameHits(beyond);
+    EXPECT_EQ(held.Gatherings(), 3);
 }
 
 TEST_F(PhysicsTest, FastBodiesNeitherTunnelThroughNorCatchOnMeshSeams) {
