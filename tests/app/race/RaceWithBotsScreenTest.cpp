@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 using Phase = StandardNetGame::Phase;
 
 constexpr const char* kShot = "RaceWithBots.png";
-constexpr int kFleet = 7;
+// A small fleet: on a two-core machine running other suites beside this one, seven bot worlds
+// loading the track at once are not all ready before the session's ready timeout.
+constexpr int kFleet = 3;
 
 int BotsInTheRoom() {
     const engine::net::NetRoom* room = engine::net::NetClient::Shared().CurrentRoom();
@@ -45,7 +47,7 @@ TEST(RaceWithBotsScreen, InnerAlonePlayerIsInARaceWithBotsWithinTheFillWaitAndFi
         (fs::path(BATON_TEST_BINARY_DIR) / "app/baton-bots").string(),
         {"--server", "127.0.0.1:" + std::to_string(server.Port()), "--count", std::to_string(kFleet), "--content",
          (fs::path(BATON_TEST_SOURCE_DIR) / "content").string(), "--data-dir", (data.Path() / "bots").string()});
-    ASSERT_EQ(bots.WaitForLog("Bot fleet of 7 bots"), 1) << bots.Log();
+    ASSERT_EQ(bots.WaitForLog("Bot fleet of " + std::to_string(kFleet) + " bots"), 1) << bots.Log();
     GameWindow game;
     ASSERT_TRUE(game.Open(server.Port(), {}));
     Frames& frames = *game.frames;
