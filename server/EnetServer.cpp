@@ -194,6 +194,7 @@ struct EnetServer::Impl {
     void Handle(const ENetEvent& event, int64_t now) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
+                enet_peer_timeout(event.peer, 0, enet_uint32(config.peerTimeoutMs), enet_uint32(config.peerTimeoutMs));
                 core->OnConnect(transport.Add(event.peer), AddressText(event.peer->address), now);
                 serviceCutShort = true;
                 break;

@@ -68,6 +68,8 @@ void AddOptions(CLI::App& app, ServerConfig& c) {
     app.add_option("--burst", c.messageBurst, "messages allowed above the rate at once")->check(CLI::Range(1, 100000));
     app.add_option("--max-malformed", c.maxMalformed)->check(CLI::Range(1, 1000000));
     app.add_option("--hello-timeout-ms", c.helloTimeoutMs)->check(CLI::Range(100, 600000));
+    app.add_option("--peer-timeout-ms", c.peerTimeoutMs, "drop a connection silent for this long")
+        ->check(CLI::Range(100, 600000));
     app.add_option("--socket-buffer-bytes", c.socketBufferBytes, "UDP receive and send buffer")
         ->check(CLI::Range(64 * 1024, 1 << 30));
     app.add_option("--metrics-port", c.metricsPort, "loopback HTTP port of the counters (0 = off)");
@@ -142,6 +144,7 @@ bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string&
         ReadKey(json, "messageBurst", c.messageBurst);
         ReadKey(json, "maxMalformed", c.maxMalformed);
         ReadKey(json, "helloTimeoutMs", c.helloTimeoutMs);
+        ReadKey(json, "peerTimeoutMs", c.peerTimeoutMs);
         ReadKey(json, "socketBufferBytes", c.socketBufferBytes);
         ReadKey(json, "metricsPort", c.metricsPort);
         ReadClusterKeys(json, c);

@@ -86,6 +86,9 @@ struct ServerConfig {
     int maxRateDrops = 500;
     /// A connection that has not said hello within this long is closed, ms.
     int helloTimeoutMs = 10000;
+    /// A connection that acknowledges nothing for this long is dropped, ms: long enough for a
+    /// phone changing networks or a client busy loading a track.
+    int peerTimeoutMs = 10000;
     /// Kernel receive and send buffer of the UDP socket, bytes: room for the
     /// bursts that arrive while a tick is busy (the kernel caps it at
     /// net.core.rmem_max / wmem_max; the server logs what it got).

@@ -41,7 +41,7 @@ struct NetClientSettings {
     /// How often the server clock is re-synchronised, ms.
     int timeSyncIntervalMs = 1000;
     /// Connection attempts and silent servers give up after this long, ms.
-    uint32_t timeoutMs = 5000;
+    uint32_t timeoutMs = 10000;
     /// Further masters ("HOST:PORT"), tried in turn after host:port when the
     /// one in use cannot be reached or is lost.
     std::vector<std::string> masters;

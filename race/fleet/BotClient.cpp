@@ -54,14 +54,17 @@ void BotClient::Join(const std::string& name) {
     }
 }
 
-void BotClient::Update() {
+bool BotClient::Update(bool mayLoadWorld) {
     IRaceSession::current = Session();
     client.Pump();
-    if (state == State::Waiting || state == State::Racing) {
-        if (!PersonInRoom()) return Leave("no person is left in the room");
+    if ((state == State::Waiting || state == State::Racing) && !PersonInRoom()) {
+        Leave("no person is left in the room");
+        return false;
     }
-    if (state == State::Waiting && MasterIsReady()) StartRace();
     if (state == State::Racing && RaceIsOver()) Leave("the race is over");
+    if (state != State::Waiting || !mayLoadWorld || !MasterIsReady()) return false;
+    StartRace();
+    return true;
 }
 
 void BotClient::OnConnectedToMaster() {

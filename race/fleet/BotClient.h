@@ -38,8 +38,9 @@ public:
 
     /// Idle bots only: connects and joins the room `name`.
     void Join(const std::string& name);
-    /// Pumps the connection and moves the bot on.
-    void Update();
+    /// Pumps the connection and moves the bot on; it builds its race world only when
+    /// `mayLoadWorld`. Returns whether it built one.
+    bool Update(bool mayLoadWorld);
 
     State CurrentState() const { return state; }
     bool IsIdle() const { return state == State::Idle; }

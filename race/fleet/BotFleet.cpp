@@ -49,7 +49,10 @@ void BotFleet::Update() {
         lobby.Connect();
     }
     lobby.Pump();
-    for (const auto& bot : bots) bot->Update();
+    // Building a race world takes a while: one a frame, so every other connection is served
+    // between two of them instead of going silent for all of them in turn.
+    bool loaded = false;
+    for (const auto& bot : bots) loaded = bot->Update(!loaded) || loaded;
     IRaceSession::current = nullptr;
 }
 

@@ -42,9 +42,9 @@ protected:
         if (serverHost) enet_host_destroy(serverHost);
     }
 
-    // Services both hosts (the server inside a batching scope) until `done` or 5 s.
+    // Services both hosts (the server inside a batching scope) until `done` or 30 s.
     bool Service(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end) {
             {
                 BatchedSocket::Scope scope(*batched);

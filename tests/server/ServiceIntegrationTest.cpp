@@ -151,8 +151,11 @@ TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback) {
     client.net.CreateRoom(MapRoom("forest"));
     ASSERT_TRUE(PumpUntil({&client}, [&] { return client.net.InRoom(); }));
 
+    // The client leaves the master for the room's game server: until the master has seen that
+    // connection close, it still counts two.
+    const std::string expected = "rooms 1\nplayers 1\nconnections 1\n";
     std::string page;
-    for (int attempt = 0; attempt < 50 && page.find("rooms 1") == std::string::npos; ++attempt) {
+    for (int attempt = 0; attempt < 100 && page.find(expected) == std::string::npos; ++attempt) {
         client.net.Pump();
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -171,7 +174,7 @@ TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_NE(page.find("200 OK"), std::string::npos) << page;
-    EXPECT_NE(page.find("rooms 1\nplayers 1\nconnections 1\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(expected), std::string::npos) << page;
     EXPECT_NE(page.find("messages_in_per_second"), std::string::npos);
 }
 

@@ -72,9 +72,10 @@ TEST(RaceWithBotsTest, APersonAndAFleetOfBotsFillARoomRaceAndFinishAndThePersonI
     EXPECT_EQ(profile->SoftMoney(), harbor.moneyReward / place) << "place " << place;
     EXPECT_EQ(profile->TotalXp(), harbor.xpReward / place);
 
-    // The bots joined as room members, raced and left once the ranking was final (the last of
-    // them may still be on its way out when the person's client ends).
-    const std::string leave = "Bot (\\S+) leaves room \\S+: the race is over";
+    // The bots joined as room members, raced and left once the race was over: by their own
+    // ranking, or because the person, whose ranking was final first, has gone (the last of them
+    // may still be on its way out when the person's client ends).
+    const std::string leave = "Bot (\\S+) leaves room \\S+: (the race is over|no person is left in the room)";
     for (int i = 0; i < 6000 && Matches(bots.Log(), leave).size() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string fleet = bots.Log();

@@ -111,8 +111,10 @@ TEST_F(MatchmakingTest, ALonePlayerHoldsTheRoomThroughTheFillWaitAsksForBotsThen
     ann.Standard()->OnStartClick();
     EXPECT_TRUE(driver.IsVisible(std::string("Ann/") + kPopup + "Cancel"));
     EXPECT_EQ(driver.Text(std::string("Ann/") + kPopup + "Players"), "0") << "no room yet";
-    ASSERT_TRUE(RunUntil({&ann}, [&] { return Published(ann); }));
-    const double published = engine::Time::TimeSeconds();
+    // The holds count from the frame the room is joined; the echo of Ann's properties comes
+    // later, by as many frames as the machine is slow.
+    ASSERT_TRUE(RunUntil({&ann}, [&] { return ann.net.InRoom(); }));
+    const double joined = engine::Time::TimeSeconds();
     const auto& roomProps = ann.net.CurrentRoom()->options.customProperties;
 
     ann.loop.RunFor(3.0);
@@ -133,7 +135,7 @@ TEST_F(MatchmakingTest, ALonePlayerHoldsTheRoomThroughTheFillWaitAsksForBotsThen
     ASSERT_TRUE(ann.loop.RunUntil([&] { return ann.loads["Harbor"] == 1; }, 5.0));
     ann.net.Pump();  // the close goes out with the frame, as the game's pump would send it
     // Game time, not wall time: 0.5 s as a joiner would, the 10 s fill wait, 4 s for the bots.
-    EXPECT_NEAR(engine::Time::TimeSeconds() - published, 14.5, 0.05);
+    EXPECT_NEAR(engine::Time::TimeSeconds() - joined, 14.5, 0.05);
     EXPECT_EQ(GameState::gameState, GameState::State::Standard);
 
     // A closed room is never joined: a later player for the same track opens a new one.

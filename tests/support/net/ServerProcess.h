@@ -85,10 +85,11 @@ public:
         return text.str();
     }
 
-    /// The first number `pattern`'s group 1 matches in the log, waiting up to five seconds; 0 if none.
+    /// The first number `pattern`'s group 1 matches in the log, waiting up to 30 s (a busy
+    /// machine starts processes slowly); 0 if none.
     int WaitForLog(const std::string& pattern) const {
         const std::regex expression(pattern);
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             std::smatch match;
             const std::string text = Log();
             if (std::regex_search(text, match, expression)) return match.size() > 1 ? std::stoi(match[1]) : 1;
@@ -114,9 +115,9 @@ public:
 
     uint16_t Port() const { return port; }
     std::string Log() const { return process.Log(); }
-    /// Whether the log shows `text` within five seconds.
+    /// Whether the log shows `text` within 30 s.
     bool LogShows(const std::string& text) const {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             if (Log().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -206,8 +207,9 @@ struct TestClient : engine::net::INetCallbacks {
     int playerUpdates = 0;
 };
 
-/// Pumps every client until `done` holds or `seconds` pass; whether it held.
-inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done, double seconds = 5) {
+/// Pumps every client until `done` holds or `seconds` pass; whether it held. The default is
+/// generous: it only bounds a wait that fails, on a machine that may be busy with other tests.
+inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done, double seconds = 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         for (TestClient* c : clients) c->net.Pump();

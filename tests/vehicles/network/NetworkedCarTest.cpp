@@ -126,7 +126,7 @@ protected:
     std::vector<TestClient*> Clients() { return {&ann.client, &bob.client}; }
 
     // Runs game frames with both clients pumped until `done` or `seconds` of real time.
-    bool Play(const std::function<bool()>& done, double seconds = 10.0, const std::function<void()>& everyFrame = {}) {
+    bool Play(const std::function<bool()>& done, double seconds = 30.0, const std::function<void()>& everyFrame = {}) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             for (TestClient* c : Clients()) c->net.Pump();
