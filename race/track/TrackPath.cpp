@@ -27,14 +27,17 @@ float FlatDistance2(const glm::vec3& a, const glm::vec3& b) {
 
 TrackPath::TrackPath(std::vector<glm::vec3> points, bool closed) : points_(std::move(points)), closed_(closed) {
     along_.assign(points_.size(), 0.0f);
-    for (std::size_t i = 1; i < points_.size(); ++i)
-        along_[i] = along_[i - 1] + glm::length(points_[i] - points_[i - 1]);
+    span_.assign(points_.size(), 0.0f);
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        span_[i] = glm::length(points_[(i + 1) % points_.size()] - points_[i]);
+    for (std::size_t i = 1; i < points_.size(); ++i) along_[i] = along_[i - 1] + span_[i - 1];
     length_ = along_.empty() ? 0.0f : along_.back();
-    if (closed_ && points_.size() > 1) length_ += glm::length(points_.front() - points_.back());
+    if (closed_ && points_.size() > 1) length_ += span_.back();
 }
 
 float TrackPath::Wrap(float distance) const {
     if (!closed_ || length_ <= 0.0f) return std::clamp(distance, 0.0f, length_);
+    if (distance >= 0.0f && distance < length_) return distance;
     float w = std::fmod(distance, length_);
     return w < 0.0f ? w + length_ : w;
 }
@@ -55,7 +58,7 @@ float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window
         const glm::vec3& a = points_[i];
         const glm::vec3& b = points_[(i + 1) % points_.size()];
         float t = NearestOnSegment(a, b, position);
-        float s = along_[i] + t * glm::length(b - a);
+        float s = along_[i] + t * span_[i];
         float gap = std::abs(s - hint);
         if (closed_) gap = std::min(gap, length_ - gap);
         if (gap > window) return;
@@ -71,12 +74,12 @@ float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window
         for (std::size_t i = 0; i < segments; ++i) consider(i);
         return Wrap(bestAlong);
     }
-    const float from = hint - window;
-    std::size_t i = SegmentAt(Wrap(from));
+    const float from = Wrap(hint - window);
+    std::size_t i = SegmentAt(from);
+    float lap = 0.0f;  // a closed line's length once the walk has gone past its end
     for (std::size_t seen = 0; seen < segments; ++seen, i = (i + 1) % segments) {
-        float ahead = along_[i] - from;
-        if (closed_) ahead = std::fmod(std::fmod(ahead, length_) + length_, length_);
-        if (seen > 0 && ahead > 2.0f * window) break;
+        if (seen > 0 && i == 0 && closed_) lap += length_;
+        if (seen > 0 && along_[i] + lap - from > 2.0f * window) break;
         consider(i);
     }
     return Wrap(bestAlong);
@@ -93,16 +96,15 @@ glm::vec3 TrackPath::PointAt(float distance) const {
     std::size_t i = SegmentAt(s);
     const glm::vec3& a = points_[i];
     const glm::vec3& b = points_[(i + 1) % points_.size()];
-    float span = glm::length(b - a);
+    const float span = span_[i];
     return span > 1e-6f ? a + (b - a) * std::clamp((s - along_[i]) / span, 0.0f, 1.0f) : a;
 }
 
 glm::vec3 TrackPath::DirectionAt(float distance) const {
     if (Empty()) return glm::vec3(0, 0, 1);
     std::size_t i = SegmentAt(Wrap(distance));
-    glm::vec3 d = points_[(i + 1) % points_.size()] - points_[i];
-    float len = glm::length(d);
-    return len > 1e-6f ? d / len : glm::vec3(0, 0, 1);
+    const float len = span_[i];
+    return len > 1e-6f ? (points_[(i + 1) % points_.size()] - points_[i]) / len : glm::vec3(0, 0, 1);
 }
 
 }  // namespace baton

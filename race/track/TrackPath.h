@@ -38,6 +38,7 @@ private:
 
     std::vector<glm::vec3> points_;
     std::vector<float> along_;  // distance of each point from the first, metres
+    std::vector<float> span_;   // length of the segment from each point to the next, metres
     bool closed_ = false;
     float length_ = 0.0f;
 };

@@ -12,7 +12,13 @@ IVehicle* CarVehicle::VehicleOf(engine::GameObject& object) {
     return root.AddComponent<CarVehicle>();
 }
 
-engine::VehicleController* CarVehicle::Controller() const { return GetComponent<engine::VehicleController>(); }
+// Asked several times a step for every car: looked up once, and again only after the controller
+// it found has gone (or while there is none).
+engine::VehicleController* CarVehicle::Controller() const {
+    if (engine::VehicleController* c = controller.Get()) return c;
+    controller = GetComponent<engine::VehicleController>();
+    return controller.Get();
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 /// vehicle of an object: an airplane or car component on it, adding this view next
 /// to a bare VehicleController when needed.
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "vehicles/input/IVehicle.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ public:
     float MaxRpm() const override;
     float CurRpm() const override;
     int CurGear() const override;
+
+private:
+    mutable engine::Handle<engine::VehicleController> controller;
 };
 
 }  // namespace baton
