@@ -4,10 +4,10 @@
 // arrives or its next tick is due; each pass then reads everything waiting,
 // hands every event to the core as it comes (so a stream is relayed in the
 // pass that received it), runs the housekeeping when a tick is due and
-// flushes every peer once, so the messages of a pass share datagrams. The
-// loop waits a little between passes (`passGapUs`), so on a busy loop a
-// pass's fixed cost (the system calls, ENet visiting every peer, a datagram
-// per peer) is shared by many messages.
+// flushes every peer once, so the messages of a pass share datagrams. A
+// loop may be told to wait between passes (`passGapUs`), so that on a busy
+// loop a pass's fixed cost (the system calls, ENet visiting every peer, a
+// datagram per peer) is shared by more messages; by default it does not.
 
 #include "server/Metrics.h"
 #include "server/ServerConfig.h"

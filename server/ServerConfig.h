@@ -73,9 +73,10 @@ struct ServerConfig {
     int maxPlayerTtlMs = 60000;
     /// Housekeeping cadence of a loop, ms (time-to-lives, lobby lists, the directory, metrics).
     int tickMs = 2;
-    /// Least wait between two passes of a loop, microseconds: what a message
-    /// may wait at most for a pass on an idle loop, traded for fewer passes on a busy one.
-    int passGapUs = 500;
+    /// Least wait between two passes of a loop, microseconds: fewer passes on a busy loop,
+    /// paid for by every message's wait. None by default: measured on loopback, a wait of
+    /// 100-500 us raised the relay latency at every load and held no more rooms.
+    int passGapUs = 0;
     /// Largest accepted message, bytes.
     int maxMessageBytes = 8 * 1024;
     /// Sustained messages per second per connection, and the burst allowed above it.
