@@ -29,6 +29,7 @@
 #include "stunts/session/StuntController.h"
 #include "stunts/session/StuntPointsController.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowFrames.h"
 
 namespace baton {
 namespace {
@@ -36,43 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kShots[] = {"LongJump.png", "StuntResults.png"};
-
-fs::path ArtifactDir() { return fs::path(BATON_TEST_BINARY_DIR) / "artifacts"; }
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// Window frames, drawn and presented (the last one optionally kept as a picture), or bare loop
-// frames with the world's renderer off while the scripted driver does its run-up.
-struct Frames {
-    engine::AppWindow& window;
-    engine::Loop& loop;
-    engine::SceneManager& scenes;
-    bool drawing = true;
-
-    void Run(int n, const char* shot = nullptr) {
-        for (int i = 0; i < n; ++i) {
-            window.BeginFrame();
-            loop.RunFrame(loop.FrameSeconds());
-            if (shot != nullptr && i == n - 1) {
-                glm::ivec2 size = window.DrawableSize();
-                ASSERT_TRUE(engine::SaveScreenshot(ArtifactDir() / shot, size.x, size.y));
-            }
-            window.Present();
-        }
-    }
-    bool Until(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Run(1);
-        return done();
-    }
-    bool Fast(const std::function<bool()>& done, int frames) {
-        engine::Handle<engine::RenderDriver> renderer = scenes.FindObjectOfType<engine::RenderDriver>();
-        if (renderer) renderer->SetEnabled(false);
-        drawing = false;
-        for (int i = 0; i < frames && !done(); ++i) loop.RunFrame(loop.FrameSeconds());
-        drawing = true;
-        if (renderer) renderer->SetEnabled(true);
-        return done();
-    }
-};
 
 StuntPointsController* Rules() { return StuntPointsController::Instance(); }
 
