@@ -9,6 +9,7 @@
 #include "platform/json/JsonRecord.h"
 #include "tests/support/net/ServerProcess.h"
 
+#include <algorithm>
 #include <set>
 
 namespace baton {
@@ -61,10 +62,21 @@ protected:
         return p;
     }
 
-    std::unique_ptr<Player> InRoomFor(const std::string& mapId, std::vector<TestClient*> others = {}) {
+    /// A new player in a room for `mapId`, pumping `others` meanwhile. With `meets`, his random
+    /// join waits until the lobby lists the room `meets` is in: the service lists a new room a few
+    /// milliseconds after it is made, and a join before that makes a room of its own.
+    std::unique_ptr<Player> InRoomFor(const std::string& mapId, std::vector<TestClient*> others = {},
+                                      const TestClient* meets = nullptr) {
         auto p = InLobby();
-        p->mode.JoinToRandomRoom(mapId);
         others.push_back(&p->probe);
+        if (meets) {
+            const std::string room = meets->net.CurrentRoom()->name;
+            EXPECT_TRUE(PumpUntil(others, [&] {
+                const auto& rooms = p->probe.net.RoomList();
+                return std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.name == room; });
+            }));
+        }
+        p->mode.JoinToRandomRoom(mapId);
         EXPECT_TRUE(PumpUntil(others, [&] { return p->mode.InRoom(); }));
         return p;
     }
@@ -86,7 +98,7 @@ TEST_F(NetStandardModeTest, FirstRandomJoinFailsAndCreatesTheRoomTheSecondJoins)
     EXPECT_EQ(first->mode.roomCustomRoomProperties, room->options.customProperties);
 
     log.Clear();
-    auto second = InRoomFor("forest", {&first->probe});
+    auto second = InRoomFor("forest", {&first->probe}, &first->probe);
     EXPECT_FALSE(log.Contains("OnJoinRandomFailed"));
     EXPECT_EQ(second->probe.net.CurrentRoom()->name, room->name);
     EXPECT_FALSE(second->mode.IsMaster());
@@ -115,7 +127,7 @@ TEST_F(NetStandardModeTest, DifferentMapsAndOtherGameVersionsNeverMeet) {
 TEST_F(NetStandardModeTest, MasterPublishesFourDistinctAddCarsOnAThreeLapTeleportMap) {
     engine::Random::Seed(7);
     auto master = InRoomFor("forest");
-    auto guest = InRoomFor("forest", {&master->probe});
+    auto guest = InRoomFor("forest", {&master->probe}, &master->probe);
     master->mode.SetAdditionalCarsIds("forest", Maps(), Cars());
 
     const auto& props = guest->probe.net.CurrentRoom()->options.customProperties;
@@ -160,7 +172,7 @@ TEST_F(NetStandardModeTest, PlayerPropertiesAreRefusedOutsideARoomAndReachEveryo
     EXPECT_TRUE(log.Contains("SetPlayerCar not in room"));
 
     auto master = InRoomFor("forest");
-    auto guest = InRoomFor("forest", {&master->probe});
+    auto guest = InRoomFor("forest", {&master->probe}, &master->probe);
     guest->mode.SetPlayerCustomProperties({std::string(C::SelCarSave), R"({"id":"c1"})"});
     guest->mode.SetPlayerCustomProperties({std::string(C::Ready), false});
     guest->mode.SetPlayerCustomProperties({std::string(C::Name), "Bea", std::string(C::Level), 7});
@@ -180,9 +192,9 @@ TEST_F(NetStandardModeTest, PlayerPropertiesAreRefusedOutsideARoomAndReachEveryo
 
 TEST_F(NetStandardModeTest, OnlyTheMasterClosesTheRoomAndTheMasterSwitchesWhenHeLeaves) {
     auto master = InRoomFor("forest");
-    auto guest = InRoomFor("forest", {&master->probe});
+    auto guest = InRoomFor("forest", {&master->probe}, &master->probe);
     guest->mode.CloseRoom();
-    auto third = InRoomFor("forest", {&master->probe, &guest->probe});
+    auto third = InRoomFor("forest", {&master->probe, &guest->probe}, &master->probe);
     EXPECT_EQ(third->probe.net.CurrentRoom()->name, master->probe.net.CurrentRoom()->name);
 
     master->mode.CloseRoom();
