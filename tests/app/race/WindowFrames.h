@@ -23,7 +23,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "race/session/StandardNetGame.h"
-#include "tests/support/WindowFrames.h"
+#include "tests/support/app/WindowFrames.h"
 
 namespace baton {
 

@@ -29,7 +29,7 @@
 #include "stunts/session/StuntController.h"
 #include "stunts/session/StuntPointsController.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WindowFrames.h"
+#include "tests/support/app/WindowFrames.h"
 
 namespace baton {
 namespace {
