@@ -15,7 +15,7 @@ std::filesystem::path WriteFile(const std::string& name, const std::string& text
 }
 
 TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
-    const auto file = WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other"})");
+    const auto file = WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other", "peerTimeoutMs": 20000})");
     std::string error;
     const auto config = ParseServerArgs({"--config", file.string(), "--port", "9100", "--tick-ms", "5"}, error);
     std::filesystem::remove(file);
@@ -24,6 +24,7 @@ TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
     EXPECT_EQ(config->maxRooms, 5);
     EXPECT_EQ(config->appId, "other");
     EXPECT_EQ(config->tickMs, 5);
+    EXPECT_EQ(config->peerTimeoutMs, 20000);
 }
 
 TEST(ServerConfigTest, BadInputIsReportedNotApplied) {
@@ -33,6 +34,7 @@ TEST(ServerConfigTest, BadInputIsReportedNotApplied) {
         {"--config", broken.string()},
         {"--max-connections", "5000"},
         {"--port", "70000"},
+        {"--peer-timeout-ms", "50"},
         {"--unknown"},
     };
     for (const auto& args : cases) {

@@ -178,5 +178,22 @@ TEST(ServiceMetricsTest, ServesPlainTextCountersOnLoopback) {
     EXPECT_NE(page.find("messages_in_per_second"), std::string::npos);
 }
 
+// A phone changing networks or a game loading its track answers nothing for a few seconds: the
+// player stays in his room (a silence of 5 s used to drop him).
+TEST(ServicePeerTimeoutTest, APlayerSilentForSixSecondsIsStillInHisRoom) {
+    ServerProcess server;
+    TestClient client(server.Port());
+    client.net.Connect();
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.net.IsConnectedAndReady(); }));
+    client.net.CreateRoom(MapRoom("forest"));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.net.InRoom(); }));
+
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    client.net.SetPlayerProperties(client.net.LocalActorNumber(), {{"Ready", true}});
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.playerUpdates == 1; }));
+    EXPECT_TRUE(client.net.InRoom());
+    EXPECT_EQ(server.Log().find(client.net.UserId() + " left room"), std::string::npos) << server.Log();
+}
+
 }  // namespace
 }  // namespace server::test
