@@ -15,7 +15,8 @@ std::filesystem::path WriteFile(const std::string& name, const std::string& text
 }
 
 TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
-    const auto file = WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other", "peerTimeoutMs": 20000})");
+    const auto file =
+        WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other", "peerTimeoutMs": 20000})");
     std::string error;
     const auto config = ParseServerArgs({"--config", file.string(), "--port", "9100", "--tick-ms", "5"}, error);
     std::filesystem::remove(file);
