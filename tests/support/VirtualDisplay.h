@@ -15,6 +15,10 @@ bool HaveXvfb();
 /// itself and writes it to a file in `scratch` (-displayfd), so suites running side by side
 /// never collide; the display is stopped afterwards and the command's exit code kept.
 std::string OnVirtualDisplay(const std::string& command, const std::filesystem::path& scratch);
+/// Re-runs the test `binary`'s tests that `filter` names under xvfb-run with Mesa's software
+/// renderer, with `childVariable` set so that they know they are the child that does the work;
+/// the system() result.
+int RunTestsUnderXvfb(const std::filesystem::path& binary, const std::string& childVariable, const std::string& filter);
 /// `path` in single quotes for the shell.
 std::string Quoted(const std::filesystem::path& path);
 

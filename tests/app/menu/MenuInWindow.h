@@ -22,6 +22,7 @@
 #include "platform/ui/SpriteRegistry.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace baton::test {
 
@@ -80,11 +81,10 @@ inline bool InXvfbChild() { return std::getenv("BATON_MENU_XVFB_CHILD") != nullp
 /// Runs this test binary's test `filter` under xvfb-run; the system() result.
 inline int RunUnderXvfb(const std::string& filter) {
     const char* self = std::getenv("BATON_MENU_TEST_BINARY");
-    std::string binary =
-        self ? self : (std::filesystem::path(BATON_TEST_BINARY_DIR) / "tests/app/menu/test_menu_scene").string();
-    std::string cmd = "BATON_MENU_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                      binary + "' --gtest_filter=" + filter;
-    return std::system(cmd.c_str());
+    const std::filesystem::path binary =
+        self ? std::filesystem::path(self)
+             : std::filesystem::path(BATON_TEST_BINARY_DIR) / "tests/app/menu/test_menu_scene";
+    return engine::test::RunTestsUnderXvfb(binary, "BATON_MENU_XVFB_CHILD", filter);
 }
 
 /// Checks that each picture in `shotDir` is there and not blank, and keeps a copy of it in

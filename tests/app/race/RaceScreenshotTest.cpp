@@ -14,6 +14,7 @@
 #include "race/track/TrackDescription.h"
 #include "tests/app/race/GameProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/app/ImagePixels.h"
 
 namespace baton::test {
 namespace {
@@ -35,15 +36,6 @@ std::vector<std::string> OnlineMapIds() {
     return ids;
 }
 
-/// Pixels of `img` inside the box (fractions of the picture) that `test` accepts.
-template <typename Test>
-int Count(const engine::Image& img, glm::vec2 from, glm::vec2 to, Test test) {
-    int n = 0;
-    for (int y = int(from.y * img.height); y < int(to.y * img.height); y += 2)
-        for (int x = int(from.x * img.width); x < int(to.x * img.width); x += 2) n += test(img.At(x, y));
-    return n;
-}
-
 // The HUD's orange buttons along the top left, the sky's blue at the top, the dark tyres and
 // windows of the car in the middle of the lower half, and the translucent touch pedals in the
 // bottom corners (darker than what they cover, never orange).
@@ -53,10 +45,10 @@ void ExpectRaceOnScreen(const fs::path& shot) {
     auto orange = [](auto p) { return p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 80; };
     auto sky = [](auto p) { return p[2] > 150 && p[2] > p[0] + 30; };
     auto dark = [](auto p) { return std::max({p[0], p[1], p[2]}) < 40; };
-    EXPECT_GT(Count(*img, {0.0f, 0.0f}, {0.5f, 0.12f}, orange), 800) << shot << ": HUD buttons";
-    EXPECT_GT(Count(*img, {0.0f, 0.12f}, {1.0f, 0.3f}, sky), 200) << shot << ": sky";
-    EXPECT_GT(Count(*img, {0.4f, 0.5f}, {0.6f, 0.75f}, dark), 30) << shot << ": the car";
-    EXPECT_GT(Count(*img, {0.0f, 0.75f}, {0.3f, 1.0f}, [](auto p) { return p[0] < 120 && p[2] < 140; }), 500)
+    EXPECT_GT(CountPixels(*img, {0.0f, 0.0f}, {0.5f, 0.12f}, orange), 800) << shot << ": HUD buttons";
+    EXPECT_GT(CountPixels(*img, {0.0f, 0.12f}, {1.0f, 0.3f}, sky), 200) << shot << ": sky";
+    EXPECT_GT(CountPixels(*img, {0.4f, 0.5f}, {0.6f, 0.75f}, dark), 30) << shot << ": the car";
+    EXPECT_GT(CountPixels(*img, {0.0f, 0.75f}, {0.3f, 1.0f}, [](auto p) { return p[0] < 120 && p[2] < 140; }), 500)
         << shot << ": touch controls";
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiSystem.h"
 #include "race/session/StandardNetGame.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/app/WindowFrames.h"
 
 namespace baton {
@@ -92,11 +93,8 @@ struct GameWindow {
 /// Runs the tests of this binary that `filter` names under xvfb-run, as the child that does the
 /// work (BATON_RACE_XVFB_CHILD set); its exit status.
 inline int RunUnderXvfb(const std::string& filter) {
-    const std::string binary = (std::filesystem::path(BATON_TEST_BINARY_DIR) / "tests/app/race/test_race_app").string();
-    const std::string cmd =
-        "BATON_RACE_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" + binary +
-        "' --gtest_filter=" + filter;
-    return std::system(cmd.c_str());
+    return engine::test::RunTestsUnderXvfb(
+        std::filesystem::path(BATON_TEST_BINARY_DIR) / "tests/app/race/test_race_app", "BATON_RACE_XVFB_CHILD", filter);
 }
 
 }  // namespace baton

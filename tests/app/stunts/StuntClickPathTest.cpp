@@ -29,6 +29,7 @@
 #include "stunts/session/StuntController.h"
 #include "stunts/session/StuntPointsController.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/app/WindowFrames.h"
 
 namespace baton {
@@ -109,11 +110,10 @@ TEST(StuntClickPath, InnerFromTheLobbyThroughTheLongJumpAndBack) {
 TEST(StuntClickPath, UnderXvfb) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     for (const char* shot : kShots) fs::remove(ArtifactDir() / shot);
-    const std::string binary = (fs::path(BATON_TEST_BINARY_DIR) / "tests/app/stunts/test_stunt_app").string();
-    const std::string cmd =
-        "BATON_STUNT_XVFB_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" + binary +
-        "' --gtest_filter=StuntClickPath.InnerFromTheLobbyThroughTheLongJumpAndBack";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(engine::test::RunTestsUnderXvfb(fs::path(BATON_TEST_BINARY_DIR) / "tests/app/stunts/test_stunt_app",
+                                              "BATON_STUNT_XVFB_CHILD",
+                                              "StuntClickPath.InnerFromTheLobbyThroughTheLongJumpAndBack"),
+              0);
     for (const char* shot : kShots) {
         auto img = engine::Image::Load(ArtifactDir() / shot);
         ASSERT_TRUE(img.has_value()) << shot;

@@ -15,22 +15,13 @@
 #include "platform/render/Image.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/app/ImagePixels.h"
 
 namespace baton::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Pixel = std::span<const std::uint8_t, 4>;
-
-/// Pixels of `img` inside the box (fractions of the picture) that `test` accepts, every second
-/// pixel of every second row.
-template <typename Test>
-int Count(const engine::Image& img, glm::vec2 from, glm::vec2 to, Test test) {
-    int n = 0;
-    for (int y = int(from.y * img.height); y < int(to.y * img.height); y += 2)
-        for (int x = int(from.x * img.width); x < int(to.x * img.width); x += 2) n += test(img.At(x, y));
-    return n;
-}
 
 bool Orange(Pixel p) { return p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 80; }
 bool Red(Pixel p) { return p[0] > 140 && p[1] < 60 && p[2] < 60; }
@@ -102,11 +93,11 @@ TEST(TargetScreenshot, TheRunsShowThePinsAndTheBoardHit) {
                                   "its inner ring"}}) {
         const auto img = Shoot(shot.mapId, shot.name, shot.frames);
         ASSERT_TRUE(img.has_value()) << shot.mapId;
-        EXPECT_GT(Count(*img, {0.0f, 0.0f}, {0.5f, 0.12f}, Orange), 800) << shot.mapId << ": HUD buttons";
-        EXPECT_GT(Count(*img, {0.0f, 0.12f}, {1.0f, 0.3f}, Sky), 200) << shot.mapId << ": sky";
-        EXPECT_GT(Count(*img, shot.from, shot.to, shot.target), shot.targetPixels)
+        EXPECT_GT(CountPixels(*img, {0.0f, 0.0f}, {0.5f, 0.12f}, Orange), 800) << shot.mapId << ": HUD buttons";
+        EXPECT_GT(CountPixels(*img, {0.0f, 0.12f}, {1.0f, 0.3f}, Sky), 200) << shot.mapId << ": sky";
+        EXPECT_GT(CountPixels(*img, shot.from, shot.to, shot.target), shot.targetPixels)
             << shot.mapId << ": " << shot.targetWhat;
-        EXPECT_GT(Count(*img, shot.from, shot.to, shot.detail), shot.detailPixels)
+        EXPECT_GT(CountPixels(*img, shot.from, shot.to, shot.detail), shot.detailPixels)
             << shot.mapId << ": " << shot.detailWhat;
     }
 }
