@@ -9,7 +9,6 @@
 #include "platform/json/JsonRecord.h"
 #include "tests/support/net/ServerProcess.h"
 
-#include <algorithm>
 #include <set>
 
 namespace baton {
@@ -71,10 +70,7 @@ protected:
         others.push_back(&p->probe);
         if (meets) {
             const std::string room = meets->net.CurrentRoom()->name;
-            EXPECT_TRUE(PumpUntil(others, [&] {
-                const auto& rooms = p->probe.net.RoomList();
-                return std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.name == room; });
-            }));
+            EXPECT_TRUE(PumpUntil(others, [&] { return server::test::ListsRoom(p->probe.net, room); }));
         }
         p->mode.JoinToRandomRoom(mapId);
         EXPECT_TRUE(PumpUntil(others, [&] { return p->mode.InRoom(); }));

@@ -30,7 +30,9 @@ protected:
 
     std::unique_ptr<TestClient> InRoomOf(TestClient& host) {
         auto c = Lobby();
-        c->net.JoinRoom(host.net.CurrentRoom()->name);
+        const std::string room = host.net.CurrentRoom()->name;
+        EXPECT_TRUE(PumpUntil({c.get(), &host}, [&] { return ListsRoom(c->net, room); }));
+        c->net.JoinRoom(room);
         EXPECT_TRUE(PumpUntil({c.get(), &host}, [&] { return c->net.InRoom(); }));
         return c;
     }

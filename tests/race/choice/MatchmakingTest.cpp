@@ -1,7 +1,6 @@
 // The online track choice against a real baton-server on loopback: players choosing the same
 // track meet in one room and both enter it, the master holding the room open first; a search
 // can be cancelled, also before its room is joined; closing the window ends everything.
-#include <algorithm>
 #include <optional>
 
 #include "data/C.h"
@@ -55,8 +54,7 @@ protected:
     }
     /// Whether the lobby `c` is in lists the room `roomName`.
     static bool Lists(const ChoiceClient& c, const std::string& roomName) {
-        const auto& rooms = c.net.RoomList();
-        return std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.name == roomName; });
+        return server::test::ListsRoom(c.net, roomName);
     }
     static const engine::net::PropertyTable& PropertiesOf(const ChoiceClient& viewer, const ChoiceClient& player) {
         return viewer.net.FindPlayer(player.net.LocalActorNumber())->properties;

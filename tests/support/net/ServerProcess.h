@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +218,14 @@ inline bool PumpUntil(const std::vector<TestClient*>& clients, const std::functi
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+/// Whether the lobby `net` is in lists the room `name`. The master learns of a room a few
+/// milliseconds after its game server made it; until then a join by name or a random join
+/// cannot find it.
+inline bool ListsRoom(const engine::net::NetClient& net, const std::string& name) {
+    const auto& rooms = net.RoomList();
+    return std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.name == name; });
 }
 
 /// Pumps for a fixed while, for checks that something does not happen.
