@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace server {
@@ -28,11 +27,6 @@ Fn Next(const char* name) {
     return fn;
 }
 
-int64_t SteadyMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void LogBatchedOnce() {
     static std::atomic<bool> logged{false};
     if (logged.load(std::memory_order_relaxed) || logged.exchange(true)) return;
@@ -41,18 +35,12 @@ void LogBatchedOnce() {
 
 }  // namespace
 
-BatchedSocket::Queue::Queue() {
-    for (size_t i = 0; i < kBatch; ++i) {
-        parts[i] = {datagrams[i].data, sizeof datagrams[i].data};
-        headers[i].msg_hdr.msg_name = &datagrams[i].peer;
-        headers[i].msg_hdr.msg_namelen = sizeof datagrams[i].peer;
-        headers[i].msg_hdr.msg_iov = &parts[i];
-        headers[i].msg_hdr.msg_iovlen = 1;
-    }
-}
-
-BatchedSocket::BatchedSocket(ENetSocket s, Metrics& m)
-    : socket(s), metrics(m), out(std::make_unique<Queue>()), in(std::make_unique<Queue>()) {}
+BatchedSocket::BatchedSocket(ENetSocket s, Metrics& m, bool sendThread)
+    : socket(s),
+      metrics(m),
+      sender(s, sendThread),
+      out(std::make_unique<DatagramBatch>()),
+      in(std::make_unique<DatagramBatch>()) {}
 
 BatchedSocket::~BatchedSocket() {
     if (current == this) current = nullptr;
@@ -69,8 +57,8 @@ BatchedSocket* BatchedSocket::Current(ENetSocket s) { return current && current-
 
 int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t bufferCount) {
     LogBatchedOnce();
-    if (out->count == kBatch) Flush();
-    Datagram& d = out->datagrams[out->count];
+    if (out->count == DatagramBatch::kSize) Flush();
+    DatagramBatch::Datagram& d = out->datagrams[out->count];
     size_t size = 0;
     for (size_t i = 0; i < bufferCount; ++i) {
         if (size + buffers[i].dataLength > sizeof d.data) return -1;
@@ -86,42 +74,21 @@ int BatchedSocket::Send(const ENetAddress& to, const ENetBuffer* buffers, size_t
     return int(size);
 }
 
-// A datagram the kernel refuses is skipped; a full send buffer drops the rest
-// of the batch, as ENet drops an unreliable datagram it cannot send (ENet
-// resends reliable data on its own).
 void BatchedSocket::Flush() {
-    if (out->count == 0) return;
-    for (size_t i = 0; i < out->count; ++i) out->parts[i].iov_len = out->datagrams[i].size;
-    size_t sent = 0;
-    while (sent < out->count) {
-        const int n = sendmmsg(socket, out->headers.data() + sent, unsigned(out->count - sent), MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += size_t(n);
-            metrics.totals.datagramsOut += uint64_t(n);
-            continue;
-        }
-        if (errno == EINTR) continue;
-        const size_t dropped = errno == EAGAIN || errno == ENOBUFS ? out->count - sent : 1;
-        CountDropped(dropped);
-        sent += dropped;
-    }
-    out->count = 0;
+    if (out->count != 0) out = sender.Send(std::move(out));
+    CollectSendCounts();
 }
 
-void BatchedSocket::CountDropped(size_t dropped) {
-    metrics.totals.sendsDropped += dropped;
-    const int64_t now = SteadyMs();
-    if (now - lastDropLogMs < 1000) return;
-    lastDropLogMs = now;
-    engine::log::Warn("server: {} datagrams could not be sent ({}); {} so far", dropped, std::strerror(errno),
-                      metrics.totals.sendsDropped);
+void BatchedSocket::CollectSendCounts() {
+    metrics.totals.datagramsOut += sender.TakeSent();
+    metrics.totals.sendsDropped += sender.TakeDropped();
 }
 
 bool BatchedSocket::Refill(bool& error) {
     for (mmsghdr& header : in->headers) header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
     in->count = in->next = 0;
     int n = 0;
-    do n = recvmmsg(socket, in->headers.data(), unsigned(kBatch), MSG_DONTWAIT, nullptr);
+    do n = recvmmsg(socket, in->headers.data(), unsigned(DatagramBatch::kSize), MSG_DONTWAIT, nullptr);
     while (n < 0 && errno == EINTR);
     if (n <= 0) {
         error = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
@@ -148,7 +115,7 @@ int BatchedSocket::Receive(ENetAddress* from, ENetBuffer* buffers, size_t buffer
             return error ? -1 : 0;
         }
         drained = false;
-        const Datagram& d = in->datagrams[in->next++];
+        const DatagramBatch::Datagram& d = in->datagrams[in->next++];
         size_t room = 0;
         for (size_t i = 0; i < bufferCount; ++i) room += buffers[i].dataLength;
         if (d.truncated || d.size > room) continue;

@@ -14,17 +14,18 @@
 // outside a Scope goes straight to ENet's own functions, so the game's client
 // in the same process is untouched.
 //
+// With `sendThread`, the queued datagrams leave from a thread of their own
+// (DatagramSender), so the servicing thread goes on meanwhile.
+//
 // Should libenet ever bind these calls internally, the server still works,
 // unbatched; the first batched call logs "server: socket I/O batched".
 
+#include "server/DatagramBatch.h"
+#include "server/DatagramSender.h"
 #include "server/Metrics.h"
 
 #include <enet/enet.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +33,7 @@ namespace server {
 
 class BatchedSocket {
 public:
-    BatchedSocket(ENetSocket socket, Metrics& metrics);
+    BatchedSocket(ENetSocket socket, Metrics& metrics, bool sendThread = false);
     ~BatchedSocket();
     BatchedSocket(const BatchedSocket&) = delete;
     BatchedSocket& operator=(const BatchedSocket&) = delete;
@@ -50,7 +51,7 @@ public:
         BatchedSocket* previous;
     };
 
-    /// Sends every queued datagram.
+    /// Sends every queued datagram (hands them to the send thread, if there is one).
     void Flush();
     /// False while the socket may hold datagrams ENet has not asked for yet:
     /// its last read found more (ENet reads at most 256 per service call).
@@ -66,33 +67,15 @@ public:
     bool ReadyWithoutWaiting(enet_uint32* condition);
 
 private:
-    static constexpr size_t kBatch = 64;
-
-    struct Datagram {
-        sockaddr_in peer{};
-        uint32_t size = 0;
-        bool truncated = false;
-        uint8_t data[ENET_PROTOCOL_MAXIMUM_MTU];
-    };
-    /// Datagrams with their message headers, wired to them once.
-    struct Queue {
-        Queue();
-        std::array<Datagram, kBatch> datagrams;
-        std::array<mmsghdr, kBatch> headers{};
-        std::array<iovec, kBatch> parts{};
-        size_t count = 0;
-        size_t next = 0;  ///< receive side: the next datagram to hand to ENet
-    };
-
     /// Reads the next batch; false when nothing is waiting (`error` set when the socket failed).
     bool Refill(bool& error);
-    void CountDropped(size_t dropped);
+    void CollectSendCounts();
 
     ENetSocket socket;
     Metrics& metrics;
-    std::unique_ptr<Queue> out;
-    std::unique_ptr<Queue> in;
-    int64_t lastDropLogMs = -1000000;
+    DatagramSender sender;
+    std::unique_ptr<DatagramBatch> out;
+    std::unique_ptr<DatagramBatch> in;
     bool drained = true;
 };
 

@@ -182,6 +182,7 @@ struct EnetServer::Impl {
         : config(std::move(c)), name(std::move(n)), makeCore(std::move(f)), transport(metrics) {}
     ~Impl() {
         core.reset();
+        batched.reset();  // its send thread may still use the socket
         if (!host) return;
         range.Release();
         enet_host_destroy(host);
@@ -299,7 +300,7 @@ bool EnetServer::Start() {
     SizeSocketBuffers(impl->host->socket, c.socketBufferBytes);
     impl->range.Attach(impl->host);
     impl->range.Trim();
-    impl->batched = std::make_unique<BatchedSocket>(impl->host->socket, impl->metrics);
+    impl->batched = std::make_unique<BatchedSocket>(impl->host->socket, impl->metrics, c.sendThread);
     impl->core = impl->makeCore(impl->transport, impl->metrics, Port());
     return impl->core != nullptr;
 }

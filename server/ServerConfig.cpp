@@ -63,6 +63,8 @@ void AddOptions(CLI::App& app, ServerConfig& c) {
         ->check(CLI::Range(0, 100));
     app.add_option("--pass-gap-us", c.passGapUs, "least wait between two passes of a loop")
         ->check(CLI::Range(0, 100000));
+    app.add_flag("--send-thread,!--no-send-thread", c.sendThread,
+                 "each game loop sends from a thread of its own (on by default)");
     app.add_option("--max-message-bytes", c.maxMessageBytes)->check(CLI::Range(64, 16 * 1024));
     app.add_option("--rate", c.messagesPerSecond, "messages per second per connection")->check(CLI::Range(1, 100000));
     app.add_option("--burst", c.messageBurst, "messages allowed above the rate at once")->check(CLI::Range(1, 100000));
@@ -139,6 +141,7 @@ bool LoadServerConfigFile(const std::string& path, ServerConfig& c, std::string&
         ReadKey(json, "maxPlayerTtlMs", c.maxPlayerTtlMs);
         ReadKey(json, "tickMs", c.tickMs);
         ReadKey(json, "passGapUs", c.passGapUs);
+        ReadKey(json, "sendThread", c.sendThread);
         ReadKey(json, "maxMessageBytes", c.maxMessageBytes);
         ReadKey(json, "messagesPerSecond", c.messagesPerSecond);
         ReadKey(json, "messageBurst", c.messageBurst);

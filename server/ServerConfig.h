@@ -77,6 +77,10 @@ struct ServerConfig {
     /// paid for by every message's wait. None by default: measured on loopback, a wait of
     /// 100-500 us raised the relay latency at every load and held no more rooms.
     int passGapUs = 0;
+    /// Whether each game loop sends its datagrams from a thread of its own, so
+    /// that the loop relays the next ones meanwhile (one more thread, mostly
+    /// asleep on a quiet loop).
+    bool sendThread = true;
     /// Largest accepted message, bytes.
     int maxMessageBytes = 8 * 1024;
     /// Sustained messages per second per connection, and the burst allowed above it.

@@ -20,8 +20,9 @@ struct EnetRuntime {
     ~EnetRuntime() { enet_deinitialize(); }
 };
 
-// A server host whose socket is batched while it is serviced, and one plain client host.
-class BatchedSocketTest : public ::testing::Test {
+// A server host whose socket is batched while it is serviced, and one plain
+// client host; the server's datagrams leave from a send thread or not (the parameter).
+class BatchedSocketTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ENetAddress any{ENET_HOST_ANY, 0};
@@ -31,7 +32,7 @@ protected:
         enet_socket_get_address(serverHost->socket, &serverAddress);
         clientHost = enet_host_create(nullptr, 1, 2, 0, 0);
         ASSERT_NE(clientHost, nullptr);
-        batched = std::make_unique<BatchedSocket>(serverHost->socket, metrics);
+        batched = std::make_unique<BatchedSocket>(serverHost->socket, metrics, GetParam());
         toServer = enet_host_connect(clientHost, &serverAddress, 2, 0);
         ASSERT_TRUE(Service([&] { return toClient != nullptr && toServer->state == ENET_PEER_STATE_CONNECTED; }));
     }
@@ -69,9 +70,9 @@ protected:
         enet_packet_destroy(e.packet);
     }
 
-    static ENetPacket* Payload(int i) {
+    static ENetPacket* Payload(int i, enet_uint32 flags = ENET_PACKET_FLAG_RELIABLE) {
         std::vector<uint8_t> bytes(200, uint8_t(i));
-        return enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        return enet_packet_create(bytes.data(), bytes.size(), flags);
     }
 
     EnetRuntime runtime;
@@ -86,7 +87,7 @@ protected:
     int clientReceived = 0;
 };
 
-TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted) {
+TEST_P(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted) {
     // Every client datagram goes out alone, so the server reads many batches.
     for (int i = 0; i < kPackets; ++i) {
         enet_peer_send(toServer, 0, Payload(i));
@@ -95,21 +96,24 @@ TEST_F(BatchedSocketTest, BurstsArriveWholeInBothDirectionsAndAreCounted) {
     ASSERT_TRUE(Service([&] { return serverReceived == kPackets; })) << serverReceived;
     EXPECT_GE(metrics.totals.datagramsIn, uint64_t(kPackets));
 
+    // Unreliable and sequenced: ENet drops one that overtakes a later one, so
+    // all of them arriving shows that the batches left in order.
     {
         BatchedSocket::Scope scope(*batched);
         for (int i = 0; i < kPackets; ++i) {
-            enet_peer_send(toClient, 0, Payload(i));
+            enet_peer_send(toClient, 0, Payload(i, 0));
             enet_host_flush(serverHost);  // one datagram each: more than a batch is queued
         }
     }
     ASSERT_TRUE(Service([&] { return clientReceived == kPackets; })) << clientReceived;
-    EXPECT_GE(metrics.totals.datagramsOut, uint64_t(kPackets));
+    // A send thread's counts reach the metrics at the flush after they are sent.
+    EXPECT_TRUE(Service([&] { return metrics.totals.datagramsOut >= uint64_t(kPackets); }));
     EXPECT_EQ(metrics.totals.sendsDropped, 0u);
 }
 
 // ENet's own receive reports a datagram larger than its buffer as a socket
 // error; batched, it is dropped and the datagrams after it still arrive.
-TEST_F(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn) {
+TEST_P(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn) {
     const int raw = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(raw, 0);
     sockaddr_in to{};
@@ -131,7 +135,7 @@ TEST_F(BatchedSocketTest, OversizedDatagramIsDroppedAndServiceGoesOn) {
 }
 
 // Outside a scope the server host's socket is ENet's own again.
-TEST_F(BatchedSocketTest, CallsOutsideAScopeAreNotBatched) {
+TEST_P(BatchedSocketTest, CallsOutsideAScopeAreNotBatched) {
     EXPECT_EQ(BatchedSocket::Current(serverHost->socket), nullptr);
     const uint64_t before = metrics.totals.datagramsOut;
     enet_peer_send(toClient, 0, Payload(7));
@@ -142,6 +146,9 @@ TEST_F(BatchedSocketTest, CallsOutsideAScopeAreNotBatched) {
     EXPECT_EQ(BatchedSocket::Current(serverHost->socket), batched.get());
     EXPECT_EQ(BatchedSocket::Current(clientHost->socket), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(SendThread, BatchedSocketTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OwnThread" : "LoopThread"; });
 
 }  // namespace
 }  // namespace server::test

@@ -16,9 +16,11 @@ std::filesystem::path WriteFile(const std::string& name, const std::string& text
 
 TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
     const auto file =
-        WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other", "peerTimeoutMs": 20000})");
+        WriteFile("baton-config", R"({"port": 9000, "maxRooms": 5, "appId": "other", "peerTimeoutMs": 20000,
+                                     "sendThread": false})");
     std::string error;
     const auto config = ParseServerArgs({"--config", file.string(), "--port", "9100", "--tick-ms", "5"}, error);
+    const auto flagged = ParseServerArgs({"--config", file.string(), "--send-thread"}, error);
     std::filesystem::remove(file);
     ASSERT_TRUE(config) << error;
     EXPECT_EQ(config->port, 9100);
@@ -26,6 +28,10 @@ TEST(ServerConfigTest, FlagsWinOverTheConfigFile) {
     EXPECT_EQ(config->appId, "other");
     EXPECT_EQ(config->tickMs, 5);
     EXPECT_EQ(config->peerTimeoutMs, 20000);
+    EXPECT_FALSE(config->sendThread);
+    ASSERT_TRUE(flagged) << error;
+    EXPECT_TRUE(flagged->sendThread);
+    EXPECT_FALSE(ParseServerArgs({"--no-send-thread"}, error)->sendThread);
 }
 
 TEST(ServerConfigTest, BadInputIsReportedNotApplied) {
