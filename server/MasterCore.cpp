@@ -109,7 +109,7 @@ void MasterCore::OnJoinRoom(ConnId id, Client& c, const std::string& name) {
         if (it == server.rooms.end() || it->second.gameVersion != c.gameVersion) continue;
         const DirectoryRoom& room = it->second;
         if (!room.isOpen) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameClosed, "room closed"));
-        if (room.playerCount + Pending(RoomKey(name)) >= room.maxPlayers)
+        if (room.playerCount + Pending(RoomKey(name), room.playerCount) >= room.maxPlayers)
             return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameFull, "room full"));
         return Redirect(id, c, Op::JoinRoom, {&server, name}, false);
     }
@@ -124,7 +124,7 @@ void MasterCore::OnJoinRandom(ConnId id, Client& c, const JoinRandom& m) {
     for (const auto& [serverId, server] : view->servers) {
         for (const auto& [name, room] : server.rooms) {
             if (room.gameVersion != c.gameVersion || !room.IsListed()) continue;
-            if (room.playerCount + Pending(RoomKey(name)) >= room.maxPlayers) continue;
+            if (room.playerCount + Pending(RoomKey(name), room.playerCount) >= room.maxPlayers) continue;
             if (m.maxPlayers != 0 && room.maxPlayers != m.maxPlayers) continue;
             if (room.Matches(m.expectedProperties)) candidates.push_back({&server, name});
         }
@@ -140,8 +140,9 @@ void MasterCore::Redirect(ConnId id, Client& c, Op op, const Target& target, boo
                         random()};
     const std::optional<std::string> token = signer.Sign(ticket);
     if (!token) return void(gate.Fail(id, op, ErrorCode::InvalidRequest, "bad game version"));
-    pending[ServerKey(target.server->id)].push_back(clockMs);
-    pending[RoomKey(target.room)].push_back(clockMs);
+    const auto room = target.server->rooms.find(target.room);
+    NoteSent(ServerKey(target.server->id), target.server->players);
+    NoteSent(RoomKey(target.room), room == target.server->rooms.end() ? 0 : room->second.playerCount);
     metrics.totals.redirects++;
     engine::log::Info("{} sent to room {} on {} ({}:{})", c.userId, target.room, target.server->id, target.server->host,
                       target.server->port);
@@ -149,11 +150,25 @@ void MasterCore::Redirect(ConnId id, Client& c, Op op, const Target& target, boo
                    Encode(engine::net::Redirect{op, target.server->host, target.server->port, target.room, *token}));
 }
 
-int MasterCore::Pending(const std::string& key) const {
+// Players sent there who have arrived since the first of them was sent show
+// in the directory's count; counting them again refused guests of a room
+// with seats to spare as "room full" for up to a second after others had
+// joined. Players who left meanwhile make this an estimate: the game server
+// still refuses a join past the room's capacity.
+int MasterCore::Pending(const std::string& key, int shownPlayers) const {
     const auto it = pending.find(key);
     if (it == pending.end()) return 0;
-    return static_cast<int>(
-        std::count_if(it->second.begin(), it->second.end(), [&](int64_t at) { return clockMs - at < kPendingMs; }));
+    const auto& times = it->second.atMs;
+    const int sent =
+        int(std::count_if(times.begin(), times.end(), [&](int64_t at) { return clockMs - at < kPendingMs; }));
+    const int arrived = std::max(0, shownPlayers - it->second.shownPlayers);
+    return std::max(0, sent - arrived);
+}
+
+void MasterCore::NoteSent(const std::string& key, int shownPlayers) {
+    Sent& sent = pending[key];
+    if (sent.atMs.empty()) sent.shownPlayers = shownPlayers;
+    sent.atMs.push_back(clockMs);
 }
 
 // Load counts the players this master has sent lately, whom the directory
@@ -163,7 +178,7 @@ const GameServerEntry* MasterCore::LeastLoaded(const DirectoryView& view) const 
     const GameServerEntry* best = nullptr;
     double bestLoad = 0;
     for (const auto& [id, server] : view.servers) {
-        const int sent = Pending(ServerKey(id));
+        const int sent = Pending(ServerKey(id), server.players);
         if (!server.HasRoomFor(sent + 1) || server.players + sent >= server.capacity) continue;
         const double load = double(server.players + sent) / server.capacity;
         if (!best || load < bestLoad) best = &server, bestLoad = load;
@@ -189,8 +204,8 @@ std::string MasterCore::NewRoomName(const DirectoryView& view) {
 void MasterCore::Tick(int64_t nowMs) {
     clockMs = nowMs;
     gate.Sweep(nowMs);
-    for (auto& [key, times] : pending) std::erase_if(times, [&](int64_t at) { return nowMs - at >= kPendingMs; });
-    std::erase_if(pending, [](const auto& entry) { return entry.second.empty(); });
+    for (auto& [key, sent] : pending) std::erase_if(sent.atMs, [&](int64_t at) { return nowMs - at >= kPendingMs; });
+    std::erase_if(pending, [](const auto& entry) { return entry.second.atMs.empty(); });
     const auto view = directory.View();
     if (view->version != seenVersion) {
         seenVersion = view->version;

@@ -49,8 +49,11 @@ private:
 
     /// The least-loaded game server with room for one more room, or null.
     const GameServerEntry* LeastLoaded(const DirectoryView& view) const;
-    /// Players this master sent to a server or room lately.
-    int Pending(const std::string& key) const;
+    /// Players this master sent to a server or room lately that the
+    /// directory, which shows `shownPlayers` there now, does not count yet.
+    int Pending(const std::string& key, int shownPlayers) const;
+    /// Records a player sent to a server or room that the directory shows with `shownPlayers`.
+    void NoteSent(const std::string& key, int shownPlayers);
     std::string NewRoomName(const DirectoryView& view);
     void SendLobbyLists(const DirectoryView& view);
 
@@ -61,8 +64,13 @@ private:
     const TicketSigner& signer;
     ClientGate gate;
     std::unordered_map<ConnId, bool> inLobby;
-    /// When this master sent players to a server ("s:ID") or room ("r:NAME").
-    std::unordered_map<std::string, std::vector<int64_t>> pending;
+    /// Players this master sent to a server ("s:ID") or room ("r:NAME") lately: when,
+    /// and how many players the directory showed there when the first of them was sent.
+    struct Sent {
+        std::vector<int64_t> atMs;
+        int shownPlayers = 0;
+    };
+    std::unordered_map<std::string, Sent> pending;
     int64_t clockMs = 0;
     uint64_t seenVersion = 0;
     std::mt19937_64 random;

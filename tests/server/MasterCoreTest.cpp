@@ -100,6 +100,25 @@ TEST_F(MasterCoreTest, JoinsByNameAndRandomJoinsFindRoomsOnEveryServer) {
     EXPECT_EQ(transport.Last<OpFailed>(other).code, int32_t(ErrorCode::GameDoesNotExist));
 }
 
+// The master counts the guests it has just sent until the directory shows
+// them: the seats of those on their way are taken, those of the arrived are
+// not taken twice.
+TEST_F(MasterCoreTest, GuestsJoiningOneAfterAnotherFillARoomToItsCapacity) {
+    for (const bool arriving : {true, false}) {
+        const std::string name = arriving ? "arrive" : "onTheWay";
+        Server("g1", 1, {Room(name, "forest", 1)});
+        for (int guest = 1; guest <= 7; ++guest) {
+            const ConnId id = Hello();
+            Deliver(id, JoinRoom{name});
+            ASSERT_EQ(transport.To<Redirect>(id).size(), 1u) << name << " guest " << guest;
+            if (arriving) Server("g1", 1 + guest, {Room(name, "forest", 1 + guest)});
+        }
+        const ConnId late = Hello();
+        Deliver(late, JoinRoom{name});
+        EXPECT_EQ(transport.Last<OpFailed>(late).code, int32_t(ErrorCode::GameFull)) << name;
+    }
+}
+
 TEST_F(MasterCoreTest, TheLobbyListsTheRoomsOfEveryServerAndADeadOneDropsOut) {
     LocalDirectory shortLived(100);
     master = std::make_unique<MasterCore>(config, transport, metrics, shortLived, signer);
