@@ -1,6 +1,7 @@
 #include "server/DatagramSender.h"
 
 #include "platform/core/Log.h"
+#include "server/ThreadName.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,7 +19,11 @@ int64_t SteadyMs() {
 }  // namespace
 
 DatagramSender::DatagramSender(ENetSocket s, bool ownThread) : socket(s) {
-    if (ownThread) thread = std::thread([this] { Run(); });
+    if (!ownThread) return;
+    thread = std::thread([this] {
+        NameThisThread("send");
+        Run();
+    });
 }
 
 DatagramSender::~DatagramSender() {

@@ -5,6 +5,7 @@
 #include "server/MasterCore.h"
 #include "server/RedisDirectory.h"
 #include "server/ServerCore.h"
+#include "server/ThreadName.h"
 
 #include <fmt/format.h>
 
@@ -112,8 +113,16 @@ bool RoomService::Start() {
 
 void RoomService::Run() {
     std::vector<std::thread> threads;
-    for (auto& game : games) threads.emplace_back([&game] { game->Run(); });
-    if (master) threads.emplace_back([this] { master->Run(); });
+    for (size_t i = 0; i < games.size(); ++i)
+        threads.emplace_back([this, i] {
+            NameThisThread(fmt::format("game-{}", i));
+            games[i]->Run();
+        });
+    if (master)
+        threads.emplace_back([this] {
+            NameThisThread("master");
+            master->Run();
+        });
     for (std::thread& t : threads) t.join();
 }
 

@@ -16,7 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,7 +24,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -98,8 +100,15 @@ public:
         }
     }
 
+    ~Worker() {
+        if (epoll >= 0) close(epoll);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
     /// Seats every bot in a room, a wave of rooms at a time; false if that does not finish in time.
     bool Setup() {
+        if (epoll < 0) return false;
         for (size_t first = 0; first < bots.size(); first += kRoomsPerWave * kPlayersPerRoom)
             if (!SeatWave(first, std::min(bots.size(), first + kRoomsPerWave * kPlayersPerRoom))) return false;
         for (auto& b : bots) Arm(*b);
@@ -181,18 +190,32 @@ private:
     // cadence, as the game does once a frame, and never sleep in a wait on
     // them. (On loopback the sender pays for waking a receiver that sleeps on
     // its socket, so waiting clients would charge the server for work that
-    // the clients' own machines do on a real network.)
+    // the clients' own machines do on a real network.) Which sockets have
+    // traffic comes from an epoll set: a poll over every socket of the thread
+    // cost the generator half its time, more than reading the traffic.
     void PumpOnce() {
-        fds.resize(bots.size());
-        for (size_t i = 0; i < bots.size(); ++i) fds[i] = {bots[i]->net.SocketHandle(), POLLIN, 0};
-        if (poll(fds.data(), fds.size(), 0) > 0)
-            for (size_t i = 0; i < bots.size(); ++i)
-                if (fds[i].revents) bots[i]->net.Pump();
+        const int ready = epoll_wait(epoll, events.data(), int(events.size()), 0);
+        for (int i = 0; i < ready; ++i) bots[events[size_t(i)].data.u64]->net.Pump();
         if (NowMicros() >= nextRoundMicros) {
             nextRoundMicros = NowMicros() + kRoundMicros;
-            for (auto& b : bots) PumpAndChat(*b);
+            for (size_t i = 0; i < bots.size(); ++i) {
+                PumpAndChat(*bots[i]);
+                Watch(i);
+            }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(options.pumpMicros));
+    }
+
+    // A client opens a new socket when it moves from the master to its game
+    // server, and a closed socket leaves the set by itself: each round puts
+    // every client's current socket in it.
+    void Watch(size_t bot) {
+        const int socket = bots[bot]->net.SocketHandle();
+        if (socket < 0) return;
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = bot;
+        if (epoll_ctl(epoll, EPOLL_CTL_MOD, socket, &event) != 0) epoll_ctl(epoll, EPOLL_CTL_ADD, socket, &event);
     }
 
     void PumpAndChat(Bot& b) {
@@ -205,7 +228,8 @@ private:
     }
 
     static constexpr int64_t kRoundMicros = 25000;
-    std::vector<pollfd> fds;
+    int epoll = epoll_create1(EPOLL_CLOEXEC);
+    std::vector<epoll_event> events = std::vector<epoll_event>(1024);
     int64_t nextRoundMicros = 0;
     const Options& options;
     std::atomic<bool>& measuring;
@@ -214,9 +238,10 @@ private:
     std::uniform_int_distribution<int> jitter{0, 5000};
 };
 
-// utime + stime of a process, in clock ticks; nullopt when unreadable.
-std::optional<uint64_t> CpuTicks(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// utime + stime from a /proc stat file (a process's or a thread's), in clock
+// ticks; nullopt when unreadable.
+std::optional<uint64_t> CpuTicks(const std::string& statPath) {
+    std::ifstream in(statPath);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t close = text.rfind(')');
     if (close == std::string::npos) return std::nullopt;
@@ -226,6 +251,26 @@ std::optional<uint64_t> CpuTicks(int pid) {
     uint64_t utime = 0, stime = 0;
     if (!(fields >> utime >> stime)) return std::nullopt;
     return utime + stime;
+}
+
+std::optional<uint64_t> CpuTicks(int pid) { return CpuTicks("/proc/" + std::to_string(pid) + "/stat"); }
+
+// Every thread of a process: its name ("game-0", "send", "master") and CPU ticks, by thread id.
+struct ThreadCpu {
+    std::string name;
+    uint64_t ticks = 0;
+};
+std::map<std::string, ThreadCpu> ThreadTicks(int pid) {
+    std::map<std::string, ThreadCpu> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const auto ticks = CpuTicks((task.path() / "stat").string());
+        if (!ticks) continue;
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        threads[task.path().filename().string()] = {name, *ticks};
+    }
+    return threads;
 }
 
 void RaiseFileLimit() {
@@ -244,10 +289,24 @@ double Percentile(std::vector<int32_t>& samples, double p) {
 
 }  // namespace
 
+double CpuPercent(uint64_t ticks, double elapsed) {
+    return double(ticks) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed;
+}
+
 void PrintCpu(const char* name, int pid, std::optional<uint64_t> before, std::optional<uint64_t> after,
               double elapsed) {
     if (!before || !after) return;
-    std::printf("%s %d %.1f\n", name, pid, double(*after - *before) * 100.0 / double(sysconf(_SC_CLK_TCK)) / elapsed);
+    std::printf("%s %d %.1f\n", name, pid, CpuPercent(*after - *before, elapsed));
+}
+
+// The threads that used the CPU over the window, one line each.
+void PrintThreadCpu(int pid, const std::map<std::string, ThreadCpu>& before,
+                    const std::map<std::string, ThreadCpu>& after, double elapsed) {
+    for (const auto& [tid, thread] : after) {
+        const auto was = before.find(tid);
+        const double percent = CpuPercent(thread.ticks - (was == before.end() ? 0 : was->second.ticks), elapsed);
+        if (percent >= 0.5) std::printf("server_thread_cpu_pct %d %s %.1f\n", pid, thread.name.c_str(), percent);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -295,7 +354,11 @@ int main(int argc, char** argv) {
 
     std::this_thread::sleep_for(std::chrono::seconds(o.warmupSeconds));
     std::vector<std::optional<uint64_t>> cpuBefore;
-    for (int pid : o.serverPids) cpuBefore.push_back(CpuTicks(pid));
+    std::vector<std::map<std::string, ThreadCpu>> threadsBefore;
+    for (int pid : o.serverPids) {
+        cpuBefore.push_back(CpuTicks(pid));
+        threadsBefore.push_back(ThreadTicks(pid));
+    }
     const auto selfBefore = CpuTicks(getpid());
     const auto start = Clock::now();
     measuring = true;
@@ -303,7 +366,11 @@ int main(int argc, char** argv) {
     measuring = false;
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<std::optional<uint64_t>> cpuAfter;
-    for (int pid : o.serverPids) cpuAfter.push_back(CpuTicks(pid));
+    std::vector<std::map<std::string, ThreadCpu>> threadsAfter;
+    for (int pid : o.serverPids) {
+        cpuAfter.push_back(CpuTicks(pid));
+        threadsAfter.push_back(ThreadTicks(pid));
+    }
     const auto selfAfter = CpuTicks(getpid());
     stop = true;
     for (auto& t : running) t.join();
@@ -320,8 +387,10 @@ int main(int argc, char** argv) {
     std::printf("msgs_out_per_s %.0f\n", double(total.received) / elapsed);
     std::printf("p50_ms %.2f\n", Percentile(total.latencyMicros, 0.50));
     std::printf("p99_ms %.2f\n", Percentile(total.latencyMicros, 0.99));
-    for (size_t i = 0; i < o.serverPids.size(); ++i)
+    for (size_t i = 0; i < o.serverPids.size(); ++i) {
         PrintCpu("server_cpu_pct", o.serverPids[i], cpuBefore[i], cpuAfter[i], elapsed);
+        PrintThreadCpu(o.serverPids[i], threadsBefore[i], threadsAfter[i], elapsed);
+    }
     PrintCpu("loadgen_cpu_pct", getpid(), selfBefore, selfAfter, elapsed);
     return failed ? 1 : 0;
 }
