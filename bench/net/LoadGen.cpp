@@ -384,6 +384,9 @@ int main(int argc, char** argv) {
     }
     std::printf("rooms %d\nclients %d\n", o.rooms, o.rooms * kPlayersPerRoom);
     std::printf("msgs_in_per_s %.0f\n", double(total.sent) / elapsed);
+    // Below 1 the generator could not keep its clients' send rate (too few cores for it).
+    std::printf("streams_sent_share %.2f\n",
+                double(total.sent) / elapsed / (double(o.rooms) * kPlayersPerRoom * (o.rateHz + 0.2)));
     std::printf("msgs_out_per_s %.0f\n", double(total.received) / elapsed);
     std::printf("p50_ms %.2f\n", Percentile(total.latencyMicros, 0.50));
     std::printf("p99_ms %.2f\n", Percentile(total.latencyMicros, 0.99));
