@@ -98,6 +98,7 @@ public:
             bot->net.SetSettings(s);
             bots.push_back(std::move(bot));
         }
+        watched.assign(bots.size(), -1);
     }
 
     ~Worker() {
@@ -198,20 +199,23 @@ private:
         for (int i = 0; i < ready; ++i) bots[events[size_t(i)].data.u64]->net.Pump();
         if (NowMicros() >= nextRoundMicros) {
             nextRoundMicros = NowMicros() + kRoundMicros;
+            const bool everyone = ++rounds % kRewatchRounds == 0;
             for (size_t i = 0; i < bots.size(); ++i) {
                 PumpAndChat(*bots[i]);
-                Watch(i);
+                Watch(i, everyone);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(options.pumpMicros));
     }
 
     // A client opens a new socket when it moves from the master to its game
-    // server, and a closed socket leaves the set by itself: each round puts
-    // every client's current socket in it.
-    void Watch(size_t bot) {
+    // server, and a closed socket leaves the set by itself: a client's socket
+    // joins the set when it changes, and every client's now and then, in case
+    // a new socket got the number of the one it replaced.
+    void Watch(size_t bot, bool always) {
         const int socket = bots[bot]->net.SocketHandle();
-        if (socket < 0) return;
+        if (socket < 0 || (socket == watched[bot] && !always)) return;
+        watched[bot] = socket;
         epoll_event event{};
         event.events = EPOLLIN;
         event.data.u64 = bot;
@@ -228,8 +232,11 @@ private:
     }
 
     static constexpr int64_t kRoundMicros = 25000;
+    static constexpr int kRewatchRounds = 40;
+    int rounds = 0;
     int epoll = epoll_create1(EPOLL_CLOEXEC);
     std::vector<epoll_event> events = std::vector<epoll_event>(1024);
+    std::vector<int> watched;  ///< each client's socket as last put in the set
     int64_t nextRoundMicros = 0;
     const Options& options;
     std::atomic<bool>& measuring;
