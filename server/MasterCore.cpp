@@ -17,6 +17,9 @@ constexpr int64_t kLobbyListIntervalMs = 500;
 // A player sent to a server counts towards its load this long, time enough
 // for him to arrive and for the directory to say so.
 constexpr int64_t kPendingMs = 1000;
+// A room this master sent its creator to make counts as listed until the
+// directory lists it, or for this long.
+constexpr int64_t kAnnouncedMs = 3000;
 
 std::string ServerKey(const std::string& id) { return "s:" + id; }
 std::string RoomKey(const std::string& name) { return "r:" + name; }
@@ -100,20 +103,35 @@ void MasterCore::OnCreateRoom(ConnId id, Client& c, RoomOptions options) {
     if (!Room::OptionsFit(name, options))
         return void(gate.Fail(id, Op::CreateRoom, ErrorCode::InvalidRequest, "room properties too large"));
     Redirect(id, c, Op::CreateRoom, {server, name}, true);
+    announced[name] = {server->id, Room(name, c.gameVersion, std::move(options), transport).Entry(), clockMs};
+    lobbyDirty = true;
+}
+
+// A friend may join by name, or a second player meet the first by random
+// join, in the moment after the room was made, before its game server has
+// listed it: announced rooms count as listed.
+template <class F>
+void MasterCore::ForEachRoom(const DirectoryView& view, F&& visit) const {
+    for (const auto& [serverId, server] : view.servers)
+        for (const auto& [name, room] : server.rooms) visit(server, room);
+    for (const auto& [name, a] : announced) {
+        const auto server = view.servers.find(a.serverId);
+        if (server != view.servers.end() && !server->second.rooms.contains(name)) visit(server->second, a.room);
+    }
 }
 
 void MasterCore::OnJoinRoom(ConnId id, Client& c, const std::string& name) {
     const auto view = directory.View();
-    for (const auto& [serverId, server] : view->servers) {
-        const auto it = server.rooms.find(name);
-        if (it == server.rooms.end() || it->second.gameVersion != c.gameVersion) continue;
-        const DirectoryRoom& room = it->second;
-        if (!room.isOpen) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameClosed, "room closed"));
-        if (room.playerCount + Pending(RoomKey(name), room.playerCount) >= room.maxPlayers)
-            return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameFull, "room full"));
-        return Redirect(id, c, Op::JoinRoom, {&server, name}, false);
-    }
-    gate.Fail(id, Op::JoinRoom, ErrorCode::GameDoesNotExist, "room does not exist");
+    const GameServerEntry* server = nullptr;
+    const DirectoryRoom* room = nullptr;
+    ForEachRoom(*view, [&](const GameServerEntry& s, const DirectoryRoom& r) {
+        if (!room && r.name == name && r.gameVersion == c.gameVersion) server = &s, room = &r;
+    });
+    if (!room) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameDoesNotExist, "room does not exist"));
+    if (!room->isOpen) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameClosed, "room closed"));
+    if (room->playerCount + Pending(RoomKey(name), room->playerCount) >= room->maxPlayers)
+        return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameFull, "room full"));
+    Redirect(id, c, Op::JoinRoom, {server, name}, false);
 }
 
 // A random room among every listed, not full room of the same game version
@@ -121,14 +139,12 @@ void MasterCore::OnJoinRoom(ConnId id, Client& c, const std::string& name) {
 void MasterCore::OnJoinRandom(ConnId id, Client& c, const JoinRandom& m) {
     const auto view = directory.View();
     std::vector<Target> candidates;
-    for (const auto& [serverId, server] : view->servers) {
-        for (const auto& [name, room] : server.rooms) {
-            if (room.gameVersion != c.gameVersion || !room.IsListed()) continue;
-            if (room.playerCount + Pending(RoomKey(name), room.playerCount) >= room.maxPlayers) continue;
-            if (m.maxPlayers != 0 && room.maxPlayers != m.maxPlayers) continue;
-            if (room.Matches(m.expectedProperties)) candidates.push_back({&server, name});
-        }
-    }
+    ForEachRoom(*view, [&](const GameServerEntry& server, const DirectoryRoom& room) {
+        if (room.gameVersion != c.gameVersion || !room.IsListed()) return;
+        if (room.playerCount + Pending(RoomKey(room.name), room.playerCount) >= room.maxPlayers) return;
+        if (m.maxPlayers != 0 && room.maxPlayers != m.maxPlayers) return;
+        if (room.Matches(m.expectedProperties)) candidates.push_back({&server, room.name});
+    });
     if (candidates.empty()) return void(gate.Fail(id, Op::JoinRandom, ErrorCode::NoMatchFound, "No match found"));
     std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
     Redirect(id, c, Op::JoinRandom, candidates[pick(random)], false);
@@ -140,9 +156,9 @@ void MasterCore::Redirect(ConnId id, Client& c, Op op, const Target& target, boo
                         random()};
     const std::optional<std::string> token = signer.Sign(ticket);
     if (!token) return void(gate.Fail(id, op, ErrorCode::InvalidRequest, "bad game version"));
-    const auto room = target.server->rooms.find(target.room);
+    const auto listed = target.server->rooms.find(target.room);
     NoteSent(ServerKey(target.server->id), target.server->players);
-    NoteSent(RoomKey(target.room), room == target.server->rooms.end() ? 0 : room->second.playerCount);
+    NoteSent(RoomKey(target.room), listed == target.server->rooms.end() ? 0 : listed->second.playerCount);
     metrics.totals.redirects++;
     engine::log::Info("{} sent to room {} on {} ({}:{})", c.userId, target.room, target.server->id, target.server->host,
                       target.server->port);
@@ -207,6 +223,7 @@ void MasterCore::Tick(int64_t nowMs) {
     for (auto& [key, sent] : pending) std::erase_if(sent.atMs, [&](int64_t at) { return nowMs - at >= kPendingMs; });
     std::erase_if(pending, [](const auto& entry) { return entry.second.atMs.empty(); });
     const auto view = directory.View();
+    ForgetListedAnnouncements(*view, nowMs);
     if (view->version != seenVersion) {
         seenVersion = view->version;
         lobbyDirty = true;
@@ -218,16 +235,27 @@ void MasterCore::Tick(int64_t nowMs) {
     metrics.Roll(nowMs);
 }
 
+// An announced room the directory lists is its game server's from then on;
+// one it never lists (its creator did not arrive, or the server refused it)
+// is forgotten after a while.
+void MasterCore::ForgetListedAnnouncements(const DirectoryView& view, int64_t nowMs) {
+    std::erase_if(announced, [&](const auto& entry) {
+        const auto& [name, a] = entry;
+        const auto server = view.servers.find(a.serverId);
+        return nowMs - a.atMs >= kAnnouncedMs || server == view.servers.end() || server->second.rooms.contains(name);
+    });
+}
+
 void MasterCore::SendLobbyLists(const DirectoryView& view) {
     lobbyDirty = false;
     gate.SendLobbyLists(
         [&](ConnId id) { return inLobby[id]; },
         [&](const std::string& version) {
             RoomList list;
-            for (const auto& [serverId, server] : view.servers)
-                for (const auto& [name, room] : server.rooms)
-                    if (room.gameVersion == version && room.IsListed() && list.rooms.size() < kMaxListedRoomCount)
-                        list.rooms.push_back(room.Info());
+            ForEachRoom(view, [&](const GameServerEntry&, const DirectoryRoom& room) {
+                if (room.gameVersion == version && room.IsListed() && list.rooms.size() < kMaxListedRoomCount)
+                    list.rooms.push_back(room.Info());
+            });
             return list;
         });
 }

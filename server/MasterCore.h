@@ -37,6 +37,13 @@ private:
         const GameServerEntry* server = nullptr;
         std::string room;
     };
+    /// A room this master has just sent its creator to make, which the
+    /// directory may not list yet: the room as it will be listed, and its server.
+    struct Announced {
+        std::string serverId;
+        DirectoryRoom room;
+        int64_t atMs = 0;
+    };
 
     void Dispatch(ConnId id, Client& c, engine::net::Message&& message, int64_t nowMs);
     void OnHello(ConnId id, Client& c, const engine::net::Hello& m, int64_t nowMs);
@@ -55,6 +62,10 @@ private:
     /// Records a player sent to a server or room that the directory shows with `shownPlayers`.
     void NoteSent(const std::string& key, int shownPlayers);
     std::string NewRoomName(const DirectoryView& view);
+    /// Every room of the view, then the announced ones it does not list yet.
+    template <class F>
+    void ForEachRoom(const DirectoryView& view, F&& visit) const;
+    void ForgetListedAnnouncements(const DirectoryView& view, int64_t nowMs);
     void SendLobbyLists(const DirectoryView& view);
 
     ServerConfig config;
@@ -71,6 +82,7 @@ private:
         int shownPlayers = 0;
     };
     std::unordered_map<std::string, Sent> pending;
+    std::unordered_map<std::string, Announced> announced;  ///< by room name
     int64_t clockMs = 0;
     uint64_t seenVersion = 0;
     std::mt19937_64 random;

@@ -119,6 +119,35 @@ TEST_F(MasterCoreTest, GuestsJoiningOneAfterAnotherFillARoomToItsCapacity) {
     }
 }
 
+// Before its game server lists a new room, the master that sent its creator
+// there holds it as listed: a friend joins it by name, a second player meets
+// the first by random join, the lobby shows it. One never listed is forgotten.
+TEST_F(MasterCoreTest, ARoomJustCreatedIsFoundBeforeTheDirectoryListsIt) {
+    Server("g1", 0);
+    const ConnId creator = Hello();
+    Deliver(creator, CreateRoom{MapRoom("forest")});
+    const std::string name = transport.Last<Redirect>(creator).roomName;
+    const ConnId watcher = Hello();
+    Deliver(watcher, JoinLobby{});
+    now += 1000;
+    master->Tick(now);
+    ASSERT_EQ(transport.Last<RoomList>(watcher).rooms.size(), 1u);
+    EXPECT_EQ(transport.Last<RoomList>(watcher).rooms[0].name, name);
+
+    const ConnId friendByName = Hello();
+    Deliver(friendByName, JoinRoom{name});
+    EXPECT_EQ(TicketOf(friendByName).room, name);
+    const ConnId stranger = Hello();
+    Deliver(stranger, JoinRandom{{{"MapId", "forest"}}, 0});
+    EXPECT_EQ(transport.Last<Redirect>(stranger).roomName, name);
+
+    now += 3000;
+    master->Tick(now);
+    const ConnId late = Hello();
+    Deliver(late, JoinRoom{name});
+    EXPECT_EQ(transport.Last<OpFailed>(late).code, int32_t(ErrorCode::GameDoesNotExist));
+}
+
 TEST_F(MasterCoreTest, TheLobbyListsTheRoomsOfEveryServerAndADeadOneDropsOut) {
     LocalDirectory shortLived(100);
     master = std::make_unique<MasterCore>(config, transport, metrics, shortLived, signer);
