@@ -238,8 +238,10 @@ void ServerCore::OnSetPlayerProps(ConnId id, Seat& s, const SetPlayerProps& m) {
     if (!room) return;
     if (m.actorNumber != s.actorNumber)
         return void(Fail(id, Op::SetPlayerProps, ErrorCode::NotAllowed, "properties of another player"));
+    const int bots = room->BotCount();
     if (!room->SetPlayerProperties(*room->FindPlayer(s.actorNumber), m.properties))
-        Fail(id, Op::SetPlayerProps, ErrorCode::InvalidRequest, "player properties too large");
+        return void(Fail(id, Op::SetPlayerProps, ErrorCode::InvalidRequest, "player properties too large"));
+    if (room->BotCount() != bots) Changed(*room);  // the lobby lists a room's persons and bots apart
 }
 
 void ServerCore::OnCloseRoom(ConnId id, Client& c, Seat& s) {

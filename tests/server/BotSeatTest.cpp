@@ -88,5 +88,20 @@ TEST_F(BotSeatTest, TheLobbyListsPersonsAsPlayersWithTheBotsAndTheFillRequestBes
     EXPECT_EQ(transport.Last<OpFailed>(seeker).code, static_cast<int32_t>(ErrorCode::NoMatchFound));
 }
 
+TEST_F(BotSeatTest, AGuestWhoMarksHimselfABotIsListedAsOneAtOnce) {
+    const ConnId watcher = Connect();
+    Send(watcher, JoinLobby{});
+    auto [host, name] = Host(MapRoom("Harbor"));
+    const ConnId guest = Guest(name);
+    Advance(1000);
+    ASSERT_EQ(transport.Last<RoomList>(watcher).rooms.at(0).playerCount, 2);
+    Send(guest, SetPlayerProps{transport.Last<JoinedRoom>(guest).localActorNumber, {{kBotKey, true}}});
+    Advance(1000);
+    const RoomInfo info = transport.Last<RoomList>(watcher).rooms.at(0);
+    EXPECT_EQ(info.playerCount, 1);
+    ASSERT_TRUE(info.lobbyProperties.contains(kBotsKey));
+    EXPECT_EQ(info.lobbyProperties.at(kBotsKey).AsInteger(), 1);
+}
+
 }  // namespace
 }  // namespace server::test
