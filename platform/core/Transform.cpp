@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,28 +57,53 @@ void Transform::Link(Transform* newParent) {
     Touch();
     if (parent != nullptr) {
         parent->children.push_back(this);
+        parent->CountWatchers(static_cast<std::ptrdiff_t>(watchedBelow));
     }
 }
 
 void Transform::Unlink() {
     if (parent != nullptr) {
         std::erase(parent->children, this);
+        parent->CountWatchers(-static_cast<std::ptrdiff_t>(watchedBelow));
     }
     parent = nullptr;
     Touch();
 }
 
 void Transform::Touch() {
-    // One clock for every transform: a stamp taken anywhere in a chain is newer than any
-    // stamp the chain had before, so the chain's largest stamp changes with any change in it.
-    static std::atomic<std::uint64_t> clock{0};
-    changeStamp = clock.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (watchedBelow > 0) {
+        TellWatchers();
+    }
 }
 
-std::uint64_t Transform::WorldChangeStamp() const {
-    std::uint64_t stamp = changeStamp;
-    for (const Transform* t = parent; t != nullptr; t = t->parent) stamp = std::max(stamp, t->changeStamp);
-    return stamp;
+void Transform::TellWatchers() const {
+    for (TransformWatcher* watcher : watchers) {
+        watcher->OnWorldPoseChanged();
+    }
+    for (const Transform* child : children) {
+        if (child->watchedBelow > 0) {
+            child->TellWatchers();
+        }
+    }
+}
+
+void Transform::Watch(TransformWatcher& watcher) {
+    watchers.push_back(&watcher);
+    CountWatchers(1);
+}
+
+void Transform::Unwatch(TransformWatcher& watcher) {
+    const auto removed = std::erase(watchers, &watcher);
+    CountWatchers(-static_cast<std::ptrdiff_t>(removed));
+}
+
+void Transform::CountWatchers(std::ptrdiff_t count) {
+    if (count == 0) {
+        return;
+    }
+    for (Transform* t = this; t != nullptr; t = t->parent) {
+        t->watchedBelow = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(t->watchedBelow) + count);
+    }
 }
 
 Transform& Transform::Root() {

@@ -18,6 +18,18 @@ namespace engine {
 
 class GameObject;
 
+/// Something that keeps a copy of a transform's world pose (a static collider's physics object)
+/// and is told, on the spot, whenever that pose may have changed, instead of looking every step.
+class TransformWatcher {
+public:
+    /// The transform's own local pose, an ancestor's or its place in the hierarchy changed.
+    /// Called in the middle of that change: the watcher only takes note of it.
+    virtual void OnWorldPoseChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner(&owner) {}
@@ -89,10 +101,9 @@ public:
     /// Turns so Forward() points at `target` with Up() towards `worldUp`.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    /// Grows whenever the world pose of this transform may have changed (its own or an
-    /// ancestor's local pose, or its place in the hierarchy); equal stamps mean an unchanged
-    /// world pose, so a static collider need not recompute it every physics step.
-    std::uint64_t WorldChangeStamp() const;
+    /// Tells `watcher` about every later change of this transform's world pose, until Unwatch.
+    void Watch(TransformWatcher& watcher);
+    void Unwatch(TransformWatcher& watcher);
 
     /// Converts Euler angles (degrees, Z then X then Y) to a rotation and back.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -103,8 +114,12 @@ private:
     friend class Scene;
     void Link(Transform* newParent);
     void Unlink();
-    /// Records a change of the local pose or the parent.
+    /// Records a change of the local pose or the parent: tells the watchers of this transform
+    /// and of its descendants, whose world pose follows.
     void Touch();
+    void TellWatchers() const;
+    /// Adds `count` watchers to this transform's and its ancestors' tallies.
+    void CountWatchers(std::ptrdiff_t count);
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -112,7 +127,9 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
-    std::uint64_t changeStamp = 0;
+    std::vector<TransformWatcher*> watchers;
+    /// Watchers of this transform and of its descendants: a change walks down only where some are.
+    std::size_t watchedBelow = 0;
 };
 
 }  // namespace engine

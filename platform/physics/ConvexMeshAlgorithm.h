@@ -4,13 +4,24 @@
 /// one shortcut: a triangle whose plane keeps the convex shape further away than contacts are
 /// kept is passed over before the exact distance test. A car rides on its wheels, so most
 /// triangles under and beside its body are such triangles, and the exact test of each one
-/// costs far more than the plane test.
+/// costs far more than the plane test. Before that, a bound of the shape's own box along the plane
+/// settles most triangles without looking at the shape's vertices.
+///
+/// The triangles near the convex shape are gathered by one walk of the mesh's tree over a box
+/// somewhat larger than the shape's, and kept while the shape's box stays inside it: a body moves
+/// centimetres per step, and walking a large mesh's tree every step costs far more than visiting
+/// the few triangles near it. They keep the tree's order, and each is tested against the shape's
+/// box of the step as the tree's walk tests it, so the same triangles are visited in the same
+/// order, and the contacts are the same, as with a walk every step.
 ///
 /// Registered by PhysicsWorld for every convex shape type against btBvhTriangleMeshShape.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
+#include <vector>
+
+class btConcaveShape;
 class btConvexShape;
 
 namespace engine {
@@ -50,14 +61,43 @@ private:
 
     private:
         /// Whether the triangle's plane holds the convex shape beyond contact distance.
-        bool PlaneSeparates(const btVector3* triangle) const;
+        bool PlaneSeparates(const btVector3* triangle);
 
         const btConvexShape* convex_ = nullptr;
         btTransform convexToMesh_;  // the convex shape's space into the mesh's
         btScalar reach_ = 0;        // margins plus the distance up to which contacts are kept
+        /// Measures the box of the shape, once a step and only for a step that needs it.
+        void MeasureBox();
+        // The convex shape's own box: its centre in mesh space, its half extents along the
+        // shape's axes.
+        btVector3 boxCenter_, boxHalf_;
+        bool boxReady_ = false;
+    };
+
+    /// The mesh's triangles inside a box of mesh space, in the order its tree reports them.
+    class NearTriangles {
+    public:
+        /// Visits, with `callback`, the triangles of `mesh` a walk of its tree over `lo`..`hi`
+        /// would report, gathering them again first when that box is not inside the gathered one.
+        void Visit(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi, btTriangleCallback& callback);
+
+    private:
+        struct Triangle {
+            btVector3 v[3];
+            btVector3 lo, hi;  // its bounds
+            int part = 0;
+            int index = 0;
+        };
+        void Gather(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi);
+
+        const btConcaveShape* mesh_ = nullptr;
+        btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};  // empty until the first gathering
+        btVector3 lastLo_{0, 0, 0};            // the box asked for the step before, to see where it heads
+        std::vector<Triangle> triangles_;
     };
 
     TriangleCallback triangles_;
+    NearTriangles near_;
     bool swapped_;
 };
 

@@ -73,12 +73,10 @@ void PhysicsCollider::Register() {
     if (isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object_->setCollisionFlags(flags);
     world_ = PhysicsScene::SharedWorldOf(*GetScene());
-    syncedStamp_.reset();
+    GetTransform().Watch(*this);
+    poseStale_ = true;
     SyncToPhysics();
-    world_->AddObject(*object_, *this);
-    // Bullet counts a plain collision object as active and refreshes its bounds every step; a
-    // static one asleep is skipped there and refreshes them itself when it moves (SyncPose).
-    object_->setActivationState(ISLAND_SLEEPING);
+    world_->AddObject(*object_, *this);  // asleep for good: its bounds move only when it does (SyncPose)
 }
 
 void PhysicsCollider::Unregister() {
@@ -86,6 +84,7 @@ void PhysicsCollider::Unregister() {
     registered_ = false;
     if (attached_ && !isTrigger_) attached_->MarkShapeDirty();
     attached_.Reset();
+    if (object_) GetTransform().Unwatch(*this);
     if (object_ && world_) world_->Remove(*object_);
     object_.reset();
     shape_.reset();
@@ -102,13 +101,18 @@ void PhysicsCollider::SyncToPhysics() {
     }
 }
 
+void PhysicsCollider::OnWorldPoseChanged() {
+    if (poseStale_) return;  // already waiting for its sync
+    poseStale_ = true;
+    if (object_ && world_) world_->QueueSync(*object_);
+}
+
 void PhysicsCollider::SyncPose() {
     // Most colliders are the track and its scenery, which never move: their pose is recomputed
     // only when their transform (or an ancestor's) has changed.
+    if (!poseStale_) return;
+    poseStale_ = false;
     const Transform& t = GetTransform();
-    const std::uint64_t stamp = t.WorldChangeStamp();
-    if (syncedStamp_ == stamp) return;
-    syncedStamp_ = stamp;
     glm::quat q = t.Rotation();
     btTransform pose = bt::ToBt(t.TransformPoint(center_), q);
     if (pose == object_->getWorldTransform()) return;

@@ -6,15 +6,14 @@
 /// transform and reports overlaps (OnTriggerEnter/Exit) instead of pushing.
 ///
 /// Units: metres; friction is a Coulomb coefficient (1 by default, read by tyres too).
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/core/Collider.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsOwner.h"
 
 class btCollisionObject;
@@ -24,7 +23,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class PhysicsCollider : public Collider, public PhysicsOwner {
+class PhysicsCollider : public Collider, public PhysicsOwner, private TransformWatcher {
 public:
     PhysicsCollider();
     ~PhysicsCollider() override;
@@ -68,6 +67,7 @@ private:
     void Register();
     void Unregister();
     void SyncPose();
+    void OnWorldPoseChanged() override;
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
@@ -76,9 +76,9 @@ private:
     Handle<Rigidbody> attached_;
     bool registered_ = false;
     int lastLayer_ = -1;
-    /// The transform's world stamp when the pose was last handed to the physics world; none
-    /// until the first sync after registering.
-    std::optional<std::uint64_t> syncedStamp_;
+    /// Whether the transform may have moved since its pose was last handed to the physics world
+    /// (the transform tells the collider, which watches it while it has an object of its own).
+    bool poseStale_ = false;
     std::shared_ptr<PhysicsWorld> world_;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsOwner.h"
@@ -55,6 +57,38 @@ bool IsTrigger(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
+// Bullet's world, whose refresh of the bounds of its active objects walks only the objects that
+// can be active. The static objects (most of a track) sleep from the moment they come in and
+// refresh their own bounds when they are moved, so walking them every step only to pass them
+// over costs more than the rest of the refresh.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    /// Files an object the world just took in: a static one is put to sleep for good.
+    void Enter(btCollisionObject& object) {
+        if (object.isStaticObject() && !btRigidBody::upcast(&object)) {
+            object.setActivationState(ISLAND_SLEEPING);
+            return;
+        }
+        movers_.push_back(&object);
+    }
+    void Leave(btCollisionObject& object) { std::erase(movers_, &object); }
+
+    void updateAabbs() override {
+        // In the order of the world's own list, as Bullet walks it: the broadphase's tree, and
+        // the order of the pairs found in it, follow the order of the updates.
+        std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* object : movers_)
+            if (getForceUpdateAllAabbs() || object->isActive()) updateSingleAabb(object);
+    }
+
+private:
+    std::vector<btCollisionObject*> movers_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -64,7 +98,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     uint32_t layerMatrix[kLayerCount];
     std::unordered_set<ObjectPair, PairHash> ignored;  // keyed by owners cast to objects' type
@@ -75,9 +109,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     /// same inputs must give the same race.
     std::unordered_map<const btCollisionObject*, uint64_t> live;
     uint64_t nextArrival = 0;
-    /// The owners of `live` in arrival order, rebuilt only after an object came or went (every
-    /// step walks it).
-    std::vector<PhysicsOwner*> owners;
+    /// The owners of `live` in arrival order, rebuilt only after an object came or went: the
+    /// bodies' owners, synced every step, and the static objects', synced only when they ask for
+    /// it (QueueSync) or when the layer of their object changed.
+    struct Static {
+        const btCollisionObject* object = nullptr;
+        PhysicsOwner* owner = nullptr;
+        const GameObject* gameObject = nullptr;
+        int layer = kUnknownLayer;  // as the owner last saw it
+    };
+    static constexpr int kUnknownLayer = std::numeric_limits<int>::min();
+    std::vector<PhysicsOwner*> bodies;
+    std::vector<Static> statics;
+    std::unordered_map<const btCollisionObject*, std::size_t> staticAt;  // index in `statics`
+    std::vector<const btCollisionObject*> queued;
     bool ownersStale = true;
 
     void Enter(const btCollisionObject& object) {
@@ -97,14 +142,43 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         for (const auto& entry : picked) objects.push_back(entry.second);
         return objects;
     }
-    const std::vector<PhysicsOwner*>& Owners() {
-        if (!ownersStale) return owners;
-        owners.clear();
-        for (const btCollisionObject* o : InArrivalOrder([](const btCollisionObject*) { return true; }))
-            owners.push_back(PhysicsOwner::Of(o));
+    // A rebuilt list knows no static object's layer: each is synced once, and its owner decides.
+    void RefreshOwners() {
+        if (!ownersStale) return;
+        bodies.clear();
+        statics.clear();
+        staticAt.clear();
+        for (const btCollisionObject* o : InArrivalOrder([](const btCollisionObject*) { return true; })) {
+            PhysicsOwner* owner = PhysicsOwner::Of(o);
+            if (btRigidBody::upcast(o)) {
+                bodies.push_back(owner);
+                continue;
+            }
+            staticAt.emplace(o, statics.size());
+            statics.push_back({o, owner, owner->OwnerObject()});
+        }
         ownersStale = false;
-        return owners;
     }
+    /// Syncs the static objects that moved or whose layer changed, in arrival order.
+    void SyncStatics() {
+        RefreshOwners();
+        std::vector<std::size_t> due;
+        for (std::size_t i = 0; i < statics.size(); ++i)
+            if (LayerOf(statics[i]) != statics[i].layer) due.push_back(i);
+        for (const btCollisionObject* o : queued)
+            if (auto it = staticAt.find(o); it != staticAt.end()) due.push_back(it->second);
+        queued.clear();
+        std::sort(due.begin(), due.end());
+        due.erase(std::unique(due.begin(), due.end()), due.end());
+        std::vector<Static> syncing;  // a copy: a sync may add or remove objects
+        for (std::size_t i : due) syncing.push_back(statics[i]);
+        for (const Static& entry : syncing) {
+            if (!live.count(entry.object)) continue;
+            entry.owner->SyncToPhysics();
+            if (!ownersStale) statics[staticAt.at(entry.object)].layer = LayerOf(entry);
+        }
+    }
+    static int LayerOf(const Static& entry) { return entry.gameObject ? entry.gameObject->Layer() : 0; }
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
 
     Impl() {
@@ -116,8 +190,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
         world.getPairCache()->setOverlapFilterCallback(this);
         world.setGravity(btVector3(0, -9.81f, 0));
-        // Every body stays active (none sleeps), so Bullet's pass over the active objects keeps
-        // their bounds; a static object updates its own when it is moved.
+        // Every body stays active (none sleeps), so the pass over the active objects keeps their
+        // bounds; a static object updates its own when it is moved.
         world.setForceUpdateAllAabbs(false);
         gContactAddedCallback = AdjustInternalEdges;
     }
@@ -181,18 +255,22 @@ bool PhysicsWorld::IsIgnored(const PhysicsOwner& a, const PhysicsOwner& b) const
 void PhysicsWorld::AddBody(btRigidBody& body, PhysicsOwner& owner) {
     body.setUserPointer(&owner);
     world_->addRigidBody(&body);
+    impl_->world.Enter(body);
     impl_->Enter(body);
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, PhysicsOwner& owner) {
     object.setUserPointer(&owner);
     world_->addCollisionObject(&object);
+    impl_->world.Enter(object);
     impl_->Enter(object);
 }
 
 void PhysicsWorld::Remove(btCollisionObject& object) {
     if (!impl_->live.erase(&object)) return;
     impl_->ownersStale = true;
+    std::erase(impl_->queued, &object);
+    impl_->world.Leave(object);
     if (auto* body = btRigidBody::upcast(&object))
         world_->removeRigidBody(body);
     else
@@ -218,20 +296,30 @@ void PhysicsWorld::RemoveStepListener(int id) {
     l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
 }
 
+void PhysicsWorld::QueueSync(const btCollisionObject& object) { impl_->queued.push_back(&object); }
+
+// A static object's sync hands its pose and bounds to Bullet and a body's its pose alone: the
+// static objects go first, the bodies after them, each in arrival order.
+std::vector<PhysicsOwner*> PhysicsWorld::SyncOwners() {
+    impl_->SyncStatics();
+    impl_->RefreshOwners();
+    std::vector<PhysicsOwner*> bodies = impl_->bodies;  // a copy: a sync may add or remove objects
+    for (auto* owner : bodies) owner->SyncToPhysics();
+    return bodies;
+}
+
 void PhysicsWorld::SyncTransforms() {
-    for (auto* owner : std::vector<PhysicsOwner*>(impl_->Owners())) owner->SyncToPhysics();
+    SyncOwners();
     world_->updateAabbs();
 }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    // A copy: a sync or a listener may add or remove objects.
-    const std::vector<PhysicsOwner*> owners = impl_->Owners();
-    for (auto* owner : owners) owner->SyncToPhysics();
+    const std::vector<PhysicsOwner*> bodies = SyncOwners();
     auto listeners = impl_->listeners;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(dt);
     world_->stepSimulation(dt, 0, dt);
-    for (auto* owner : owners) owner->SyncFromPhysics();
+    for (auto* owner : bodies) owner->SyncFromPhysics();
     DispatchContacts();
 }
 

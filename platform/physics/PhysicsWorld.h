@@ -92,7 +92,13 @@ public:
                                          float maxDistance, const CastFilter& filter = {}) const;
 
     void AddBody(btRigidBody& body, PhysicsOwner& owner);
+    /// A static object (any but a body) is put to sleep: the world no longer refreshes its bounds,
+    /// and its owner refreshes them (updateSingleAabb) whenever it moves the object. Its owner is
+    /// synced (SyncToPhysics) only after it asked for it with QueueSync, or when the layer of its
+    /// OwnerObject() changed.
     void AddObject(btCollisionObject& object, PhysicsOwner& owner);
+    /// Has the owner of a static object synced before the next step or cast sync (it moved).
+    void QueueSync(const btCollisionObject& object);
     /// Removes a body or object; pending notifications that involve it are dropped.
     void Remove(btCollisionObject& object);
     /// Re-filters an object's pairs after its layer or ignore list changed.
@@ -106,6 +112,8 @@ public:
 
 private:
     struct Impl;
+    /// Syncs the static objects that need it and every body; returns the bodies' owners.
+    std::vector<PhysicsOwner*> SyncOwners();
     void DispatchContacts();
 
     std::unique_ptr<Impl> impl_;

@@ -67,24 +67,35 @@ void TriangleCache::Gather(const std::vector<const btCollisionObject*>& objects,
     hi_ = hi + pad;
     meshes_.clear();
     triangles_.clear();
+    bounds_.clear();
     for (const btCollisionObject* o : objects) {
         if (!IsMesh(o)) continue;
         Mesh m{o, o->getCollisionShape(), o->getWorldTransform(), triangles_.size(), 0};
         btVector3 localLo, localHi;  // the world box in the mesh's own space
         btTransformAabb(lo_, hi_, 0, m.pose.inverse(), localLo, localHi);
         auto add = [&](const btVector3* v, int index) {
-            Triangle t{{v[0], v[1], v[2]}, v[0], v[0], index};
-            for (const btVector3& p : t.v) {
-                t.lo.setMin(p);
-                t.hi.setMax(p);
-            }
-            triangles_.push_back(t);
+            triangles_.push_back({{v[0], v[1], v[2]}, index});
+            bounds_.emplace_back(v);
         };
         Collect<decltype(add)> collect(m.pose, lo_, hi_, add);
         static_cast<const btConcaveShape*>(m.shape)->processAllTriangles(&collect, localLo, localHi);
         m.count = triangles_.size() - m.first;
         meshes_.push_back(m);
     }
+}
+
+TriangleCache::Bounds::Bounds(const btVector3* v) {
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = std::min({v[0][axis], v[1][axis], v[2][axis]});
+        hi[axis] = std::max({v[0][axis], v[1][axis], v[2][axis]});
+    }
+}
+
+// As TestAabbAgainstAabb2, every side at once (one branch instead of six hard to foresee).
+bool TriangleCache::Bounds::Meet(const btVector3& boxLo, const btVector3& boxHi) const {
+    const bool apart = (lo[0] > boxHi.x()) | (hi[0] < boxLo.x()) | (lo[1] > boxHi.y()) | (hi[1] < boxLo.y()) |
+                       (lo[2] > boxHi.z()) | (hi[2] < boxLo.z());
+    return !apart;
 }
 
 // The same test as Bullet's own ray against a triangle (btTriangleRaycastCallback), so a held
@@ -98,8 +109,8 @@ bool TriangleCache::Raycast(const btCollisionObject* object, const btVector3& fr
     hi.setMax(to);
     bool found = false;
     for (size_t i = m->first; i < m->first + m->count; ++i) {
+        if (!bounds_[i].Meet(lo, hi)) continue;
         const Triangle& t = triangles_[i];
-        if (!TestAabbAgainstAabb2(lo, hi, t.lo, t.hi)) continue;
         const btVector3 normal = (t.v[1] - t.v[0]).cross(t.v[2] - t.v[0]);
         const btScalar plane = t.v[0].dot(normal);
         const btScalar a = normal.dot(from) - plane;

@@ -41,8 +41,14 @@ public:
 private:
     struct Triangle {
         btVector3 v[3];
-        btVector3 lo, hi;
         int index = 0;
+    };
+    /// A triangle's bounds, kept in a list of their own in the triangles' order: most triangles
+    /// are passed over on their bounds alone, read without the rest of the triangle.
+    struct Bounds {
+        btScalar lo[3], hi[3];
+        explicit Bounds(const btVector3* v);
+        bool Meet(const btVector3& boxLo, const btVector3& boxHi) const;
     };
     struct Mesh {
         const btCollisionObject* object = nullptr;
@@ -57,6 +63,7 @@ private:
 
     std::vector<Mesh> meshes_;
     std::vector<Triangle> triangles_;
+    std::vector<Bounds> bounds_;
     btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};  // empty until the first gathering
     int gatherings_ = 0;
 };

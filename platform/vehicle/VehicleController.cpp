@@ -191,7 +191,9 @@ void VehicleController::PhysicsStep(float dt) {
     VehicleDynamics::Step(*world_, *body_->Bullet(), tuning_, in, sims_, dt, groundMask_, &groundTriangles_);
 }
 
-void VehicleController::LateUpdate() { PlaceVisuals(); }
+void VehicleController::LateUpdate() {
+    if (placesVisuals_) PlaceVisuals();
+}
 
 void VehicleController::PlaceVisuals() {
     const Transform& car = GetTransform();

@@ -59,6 +59,11 @@ public:
     float HandbrakeInput() const { return handbrakeInput_; }
     void SetHandbrakeInput(float v) { handbrakeInput_ = v; }
 
+    /// Whether LateUpdate puts the wheel meshes where the wheels are (on by default). A world
+    /// nothing draws (a headless race) turns it off: the meshes are only ever looked at.
+    bool PlacesVisuals() const { return placesVisuals_; }
+    void SetPlacesVisuals(bool place) { placesVisuals_ = place; }
+
     /// Set while the car is exploded; the simulation itself does not read it.
     bool Deactivated() const { return deactivated_; }
     void SetDeactivated(bool v) { deactivated_ = v; }
@@ -114,6 +119,7 @@ private:
     float brakeInput_ = 0.0f;
     float handbrakeInput_ = 0.0f;
     bool deactivated_ = false;
+    bool placesVisuals_ = true;
     float defaultTireFrictionBalance_ = 0.5f;
     Handle<Rigidbody> body_;
     mutable Handle<VehicleAudio> audio_;

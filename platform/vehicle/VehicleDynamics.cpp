@@ -262,6 +262,9 @@ struct Contact {
     btVector3 f, side, point;
     float drive = 0.0f, resist = 0.0f, braking = 0.0f, lateralCap = 0.0f, available = 0.0f, locked = 0.0f;
     float accX = 0.0f, accY = 0.0f;  // force applied so far this step, N
+    // How much an impulse at the contact along f and along side changes the velocity there: the
+    // body's mass and pose stay as they are through the step's iterations.
+    float denominatorX = 0.0f, denominatorY = 0.0f;
 };
 
 Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const VehicleInputs& in,
@@ -278,6 +281,8 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     if (c.f.fuzzyZero()) c.f = fr.forward;
     c.f.normalize();
     c.side = n.cross(c.f);
+    c.denominatorX = body.computeImpulseDenominator(c.point, c.f);
+    c.denominatorY = body.computeImpulseDenominator(c.point, c.side);
     btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(st.ground, c.point);
     float vx = v.dot(c.f);
     float vy = v.dot(c.side);
@@ -327,8 +332,8 @@ void Solve(btRigidBody& body, const Frame& fr, Contact& c, float dt) {
     // Velocities as gravity will have changed them by the end of the step: no slope creep.
     float vx = v.dot(c.f) + fr.gravity.dot(c.f) * dt;
     float vy = v.dot(c.side) + fr.gravity.dot(c.side) * dt;
-    float stopX = c.accX - vx / (body.computeImpulseDenominator(c.point, c.f) * dt);
-    float stopY = c.accY - vy / (body.computeImpulseDenominator(c.point, c.side) * dt);
+    float stopX = c.accX - vx / (c.denominatorX * dt);
+    float stopY = c.accY - vy / (c.denominatorY * dt);
     float fx = c.drive + std::clamp(stopX - c.drive, -c.resist, c.resist);
     float fy = std::clamp(stopY, -c.lateralCap, c.lateralCap);
     float magnitude = std::sqrt(fx * fx + fy * fy);

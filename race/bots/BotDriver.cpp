@@ -49,13 +49,15 @@ constexpr int kPlanEvery = 4;
 constexpr int kRayEvery = 3;
 constexpr std::array<float, 4> kRayAngles{0.0f, -0.2f, 0.0f, 0.2f};
 
+/// Heading of a direction in the horizontal plane, radians from +z towards +x.
+float Heading(const glm::vec3& direction) { return std::atan2(direction.x, direction.z); }
+
+/// Signed turn from heading `from` to heading `to`, radians, the short way round.
+float Turn(float from, float to) { return std::remainder(to - from, 2.0f * kPi); }
+
 /// Signed heading change from `forward` to `want` in the horizontal plane, radians; positive
 /// turns right (x right, z forward).
-float HeadingError(const glm::vec3& forward, const glm::vec3& want) {
-    const float heading = std::atan2(forward.x, forward.z);
-    const float aim = std::atan2(want.x, want.z);
-    return std::remainder(aim - heading, 2.0f * kPi);
-}
+float HeadingError(const glm::vec3& forward, const glm::vec3& want) { return Turn(Heading(forward), Heading(want)); }
 
 /// The horizontal right-hand side of a driving direction.
 glm::vec3 RightOf(const glm::vec3& direction) {
@@ -199,10 +201,15 @@ float BotDriver::AllowedSpeed(float speed) const {
     const float look = std::clamp(speed * speed / (2.0f * limits.braking) + 40.0f, 60.0f, 240.0f);
     const float lost = std::abs(speed) * skill.reaction;
     float allowed = limits.topSpeed;
+    // A bend is measured between a point and the one two steps on: each point's heading serves
+    // twice, as the far end of one bend and the near end of another.
+    auto headingAt = [&](float d) { return Heading(racingLine.DirectionAt(along + direction * d)); };
+    float near = headingAt(0.0f), next = headingAt(kStep);
     for (float d = 0.0f; d <= look; d += kStep) {
-        const glm::vec3 a = racingLine.DirectionAt(along + direction * d);
-        const glm::vec3 b = racingLine.DirectionAt(along + direction * (d + 2.0f * kStep));
-        const float curvature = std::abs(HeadingError(a, b)) / (2.0f * kStep);
+        const float far = headingAt(d + 2.0f * kStep);
+        const float curvature = std::abs(Turn(near, far)) / (2.0f * kStep);
+        near = next;
+        next = far;
         if (curvature < 1e-4f) continue;
         const float bend = std::sqrt(limits.grip / curvature);
         const float room = std::max(d - lost, 0.0f);

@@ -7,11 +7,15 @@
 
 #include "data/CarSave.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/vehicle/VehicleAudio.h"
+#include "platform/vehicle/VehicleController.h"
 #include "race/track/TrackDescription.h"
 #include "vehicles/assembly/CarResourceManager.h"
+#include "vehicles/audio/EngineSoundFeed.h"
 #include "vehicles/network/MultiplayerCarController.h"
 #include "vehicles/network/RaceVehicleBuilder.h"
 
@@ -29,6 +33,15 @@ void DeliverAll(engine::AssetStore& store) {
         store.Drain(1000);
         if (store.Pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// Nothing draws or plays in this world: a vehicle's wheel meshes need not follow its wheels, nor
+// its sound parts (the engine's sound model, what feeds it to a generator, what plays) run.
+void Quieten(engine::GameObject& vehicle) {
+    if (auto* car = vehicle.GetComponent<engine::VehicleController>()) car->SetPlacesVisuals(false);
+    for (auto* model : vehicle.GetComponentsInChildren<engine::VehicleAudio>()) model->SetEnabled(false);
+    for (auto* feed : vehicle.GetComponentsInChildren<EngineSoundFeed>()) feed->SetEnabled(false);
+    for (auto* source : vehicle.GetComponentsInChildren<engine::AudioSource>()) source->SetEnabled(false);
 }
 
 }  // namespace
@@ -100,6 +113,7 @@ MultiplayerCarController* HeadlessRaceWorld::SpawnVehicle(const std::string& id,
     car->Bind(true, ownerUserId);
     car->ApplyConfig(save, catalogues.carConfigSo, isCarChange);
     DeliverAll(*store);  // the wheels: a car must stand on them from its first step
+    Quieten(car->GetGameObject());
     return car;
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -93,6 +96,62 @@ TEST(Transform, EulerAnglesRoundTrip) {
     const glm::quat yawOnly = Transform::FromEuler({0, 90, 0});
     ExpectNear(yawOnly * glm::vec3(0, 0, 1), {1, 0, 0});
     ExpectNear(Transform::FromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+}
+
+struct CountingWatcher : TransformWatcher {
+    int told = 0;
+    void OnWorldPoseChanged() override { ++told; }
+};
+
+// A watcher hears of every change that can move its transform in the world (its own pose, an
+// ancestor's, its place in the hierarchy) and of nothing else: a static collider that hears
+// nothing keeps its physics pose without looking at the transform again.
+TEST(Transform, WatchersHearOfEveryChangeOfTheirWorldPoseAndOfNoOther) {
+    TestWorld world;
+    Scene& scene = world.Scene();
+    Transform& root = scene.CreateObject("root")->GetTransform();
+    Transform& arm = scene.CreateObject("arm", &root.GetGameObject())->GetTransform();
+    Transform& hand = scene.CreateObject("hand", &arm.GetGameObject())->GetTransform();
+    Transform& sibling = scene.CreateObject("sibling", &root.GetGameObject())->GetTransform();
+    Transform& holder = scene.CreateObject("holder")->GetTransform();
+    CountingWatcher watcher, second;
+    hand.Watch(watcher);
+    hand.Watch(second);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool heard;
+    };
+    auto move = [](Transform& t, glm::vec3 to) { return std::function<void()>([&t, to] { t.SetPosition(to); }); };
+    const std::vector<Change> changes = {
+        {"root moves", move(root, {1, 0, 0}), true},
+        {"arm turns", [&] { arm.SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }, true},
+        {"hand scales",
+         [&] {
+             hand.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"a sibling of the arm moves", move(sibling, {0, 5, 0}), false},
+        {"an unrelated object moves", move(holder, {0, 0, 9}), false},
+        {"the arm goes under the holder", [&] { arm.SetParent(&holder, false); }, true},
+        {"the holder moves", move(holder, {0, 0, 3}), true},
+        {"the old root moves", move(root, {4, 0, 0}), false},
+        {"the sibling goes under the hand", [&] { sibling.SetParent(&hand); }, false},
+    };
+    for (const Change& change : changes) {
+        const int before = watcher.told;
+        change.apply();
+        EXPECT_EQ(watcher.told > before, change.heard) << change.what;
+        EXPECT_EQ(second.told, watcher.told) << change.what;
+    }
+    hand.Unwatch(watcher);
+    holder.SetPosition({0, 0, 0});
+    EXPECT_EQ(second.told, watcher.told + 1);
+    hand.Unwatch(second);
+    arm.SetParent(&root);  // no watcher is left anywhere: nothing is told, nothing breaks
+    holder.SetPosition({1, 1, 1});
+    EXPECT_EQ(second.told, watcher.told + 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Collision.h"
@@ -349,6 +350,106 @@ TEST_F(PhysicsTest, AStaticColliderMovedAfterItWasCreatedCollidesWhereItNowIs) {
     Rigidbody* ball = Ball(glm::vec3(0, 3, 0));
     world.RunFor(2.0);
     EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);  // resting on the ground at its new height
+}
+
+// Static objects sleep in the physics world, which no longer refreshes their bounds: whatever
+// moves one (its own transform, an ancestor, a new parent, being switched off and on again) must
+// hand over its pose and its bounds, or casts and contacts would still find it where it was.
+TEST_F(PhysicsTest, StaticCollidersMovedByCodeAreFoundWhereTheyNowAre) {
+    GameObject* holder = scene.CreateObject("Holder");
+    GameObject* arm = scene.CreateObject("Arm", holder);
+    GameObject* pad = scene.CreateObject("Pad", arm);
+    auto* box = pad->AddComponent<BoxCollider>();
+    box->SetSize(glm::vec3(2, 1, 2));
+    GameObject* elsewhere = scene.CreateObject("Elsewhere");
+    elsewhere->GetTransform().SetPosition(glm::vec3(0, 0, 40));
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    auto padTopAt = [&](float x, float z) -> std::optional<float> {
+        const auto hit = physics.Raycast(glm::vec3(x, 50, z), glm::vec3(0, -1, 0), 100.0f);
+        if (!hit || hit->collider != box) return std::nullopt;
+        return hit->point.y;
+    };
+    world.RunFrames(1);
+    ASSERT_TRUE(padTopAt(0, 0));
+    EXPECT_NEAR(*padTopAt(0, 0), 0.5f, 1e-4f);
+
+    holder->GetTransform().SetPosition(glm::vec3(20, 3, 0));
+    world.RunFrames(1);
+    EXPECT_FALSE(padTopAt(0, 0));
+    ASSERT_TRUE(padTopAt(20, 0));
+    EXPECT_NEAR(*padTopAt(20, 0), 3.5f, 1e-4f);
+
+    arm->GetTransform().SetParent(&elsewhere->GetTransform(), false);
+    world.RunFrames(1);
+    EXPECT_FALSE(padTopAt(20, 0));
+    ASSERT_TRUE(padTopAt(0, 40));
+    EXPECT_NEAR(*padTopAt(0, 40), 0.5f, 1e-4f);
+
+    box->SetEnabled(false);
+    elsewhere->GetTransform().SetPosition(glm::vec3(-20, 0, 40));
+    world.RunFrames(1);
+    box->SetEnabled(true);
+    world.RunFrames(1);
+    EXPECT_FALSE(padTopAt(0, 40));
+    ASSERT_TRUE(padTopAt(-20, 40));
+
+    // A trigger carried onto a body resting on the ground reports it.
+    Ground();
+    Rigidbody* ball = Ball(glm::vec3(8, 0.5f, -8));
+    auto* seen = ball->GetGameObject().AddComponent<Recorder>();
+    GameObject* zoneHolder = scene.CreateObject("ZoneHolder");
+    GameObject* zone = scene.CreateObject("Zone", zoneHolder);
+    zone->GetTransform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
+    auto* volume = zone->AddComponent<BoxCollider>();
+    volume->SetSize(glm::vec3(3, 3, 3));
+    volume->SetTrigger(true);
+    world.RunFor(0.5);
+    EXPECT_EQ(seen->triggerEnters, 0);
+    zoneHolder->GetTransform().SetPosition(glm::vec3(8, 0, -8));
+    world.RunFrames(2);
+    EXPECT_EQ(seen->triggerEnters, 1);
+}
+
+// A body's contacts with a mesh are found among the triangles gathered near it, gathered again
+// as it moves on: a box sliding far across a mesh of small triangles, and one resting on it
+// while the mesh itself is moved, keep touching it all along.
+TEST_F(PhysicsTest, BodiesKeepTheirContactsWithAMeshAsTheyOrItMoveFar) {
+    GameObject* floor = scene.CreateObject("Floor");
+    auto* mesh = floor->AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->SetMesh(GridFloor(100, 0.5f)));
+    mesh->SetFriction(0.0f);
+    auto box = [&](const glm::vec3& at) {
+        GameObject* o = scene.CreateObject("Box");
+        o->GetTransform().SetPosition(at);
+        auto* body = o->AddComponent<Rigidbody>();
+        auto* collider = o->AddComponent<BoxCollider>();
+        collider->SetSize(glm::vec3(1, 0.5f, 1));
+        collider->SetFriction(0.0f);
+        return body;
+    };
+    Rigidbody* sled = box(glm::vec3(-22, 0.26f, 0.3f));
+    Rigidbody* rider = box(glm::vec3(10, 0.26f, 10));
+    auto* sledContacts = sled->GetGameObject().AddComponent<Recorder>();
+    world.RunFor(0.5);
+    sled->SetAngularVelocity(glm::vec3(0.0f));
+    sled->SetVelocity(glm::vec3(12, 0, 3));
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        world.RunFrames(1);
+        lowest = std::min(lowest, sled->Position().y);
+        highest = std::max(highest, sled->Position().y);
+    }
+    EXPECT_GT(sled->Position().x, 15.0f);  // across most of the 50 m floor
+    EXPECT_GT(lowest, 0.2f);               // never sank into it
+    EXPECT_LT(highest, 0.3f);              // nor hopped off it
+    EXPECT_EQ(sledContacts->collisionEnters, 1);
+    EXPECT_EQ(sledContacts->collisionExits, 0);
+
+    // The floor lifted under the resting box by less than the box is high: the box is pushed up
+    // with it and rests on it at its new height.
+    floor->GetTransform().SetPosition(glm::vec3(0, 0.2f, 0));
+    world.RunFor(1.0);
+    EXPECT_NEAR(rider->Position().y, 0.45f, 0.05f);
 }
 
 TEST_F(PhysicsTest, BadValuesAreRejectedWithALogLineAndTheOldValuesStay) {
