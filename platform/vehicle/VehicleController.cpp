@@ -155,11 +155,23 @@ void VehicleController::BurnoutTrigger() {
     handbrakeInput_ = std::clamp(std::isfinite(handbrakeInput_) ? handbrakeInput_ : 0.0f, 0.0f, 1.0f);
 }
 
+// A wheel's place on the car from the local poses between them, not through
+// the world and back: far from the origin that round trip moved the centre of
+// mass by rounding alone, and every move rebuilt the car's shape and dropped
+// its contacts.
+glm::vec3 VehicleController::InCarSpace(const Transform& wheel) const {
+    const Transform* car = &GetTransform();
+    glm::vec3 point(0.0f);
+    const Transform* t = &wheel;
+    for (; t && t != car; t = t->Parent()) point = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * point);
+    if (t) return point;
+    return glm::vec3(car->WorldToLocalMatrix() * glm::vec4(wheel.Position(), 1.0f));  // not mounted under the car
+}
+
 void VehicleController::PrepareWheels() {
     sims_.clear();
     btRigidBody& body = *body_->Bullet();
     btTransform toBody = body.getCenterOfMassTransform().inverse();
-    const glm::mat4 toCar = GetTransform().WorldToLocalMatrix();  // once for all wheels
     glm::vec3 mountSum(0.0f);
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const VehicleWheel& w = wheels_[i];
@@ -173,7 +185,7 @@ void VehicleController::PrepareWheels() {
         s.handbrake = w.handbrake;
         glm::vec3 world = c->GetTransform().Position();
         s.mount = bt::ToGlm(toBody * bt::ToBt(world));
-        mountSum += glm::vec3(toCar * glm::vec4(world, 1.0f));
+        mountSum += InCarSpace(c->GetTransform());
         sims_.push_back(&c->Sim());
     }
     if (sims_.empty()) return;

@@ -107,6 +107,7 @@ private:
     void PhysicsStep(float dt);
     void BurnoutTrigger();
     void PrepareWheels();
+    glm::vec3 InCarSpace(const Transform& wheel) const;
     void PlaceVisuals();
 
     VehicleTuning tuning_;
