@@ -24,6 +24,24 @@ TEST(VehicleDriving, TopSpeedLandsJustUnderTheForwardLimit) {
     EXPECT_GT(ground.car->GetTransform().Up().y, 0.99f);
 }
 
+// The centre of mass comes from where the wheels sit on the car: it stays put
+// wherever the car is (each move rebuilds the car's shape and drops its contacts).
+TEST(VehicleDriving, TheCentreOfMassStaysPutFarFromTheOrigin) {
+    CarOnGround ground;
+    ground.Drive(1.0f);
+    ground.world.RunFor(0.5);
+    const glm::vec3 centre = ground.car->GetComponent<Rigidbody>()->CenterOfMass();
+    int moved = 0;
+    ground.world.RunUntil(
+        [&] {
+            moved += ground.car->GetComponent<Rigidbody>()->CenterOfMass() != centre;
+            return ground.Position().z > 2000.0f;
+        },
+        120.0);
+    EXPECT_GT(ground.Position().z, 2000.0f);
+    EXPECT_EQ(moved, 0);
+}
+
 TEST(VehicleDriving, FullBrakeFrom30MetresPerSecondStopsLikeARealCar) {
     CarOnGround ground;
     ASSERT_TRUE(ground.AccelerateTo(30.0f));
