@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ struct Options {
     int rateHz = 20;
     std::vector<int> serverPids;
     int pumpMicros = 1000;  ///< how long a client thread sleeps between reads of its sockets
+    bool epoll = false;     ///< learn which sockets have traffic from an epoll set rather than a poll
 };
 
 constexpr int kRoomsPerWave = 25;
@@ -192,11 +194,14 @@ private:
     // them. (On loopback the sender pays for waking a receiver that sleeps on
     // its socket, so waiting clients would charge the server for work that
     // the clients' own machines do on a real network.) Which sockets have
-    // traffic comes from an epoll set: a poll over every socket of the thread
-    // cost the generator half its time, more than reading the traffic.
+    // traffic comes from a poll over all of them or, with --epoll, from an
+    // epoll set: far cheaper for the generator, but on loopback the server
+    // then pays for the set's readiness callback of every datagram it sends.
     void PumpOnce() {
-        const int ready = epoll_wait(epoll, events.data(), int(events.size()), 0);
-        for (int i = 0; i < ready; ++i) bots[events[size_t(i)].data.u64]->net.Pump();
+        if (options.epoll)
+            PumpReadyInSet();
+        else
+            PumpReadyByPoll();
         if (NowMicros() >= nextRoundMicros) {
             nextRoundMicros = NowMicros() + kRoundMicros;
             const bool everyone = ++rounds % kRewatchRounds == 0;
@@ -208,11 +213,25 @@ private:
         std::this_thread::sleep_for(std::chrono::microseconds(options.pumpMicros));
     }
 
+    void PumpReadyByPoll() {
+        fds.resize(bots.size());
+        for (size_t i = 0; i < bots.size(); ++i) fds[i] = {bots[i]->net.SocketHandle(), POLLIN, 0};
+        if (poll(fds.data(), fds.size(), 0) <= 0) return;
+        for (size_t i = 0; i < bots.size(); ++i)
+            if (fds[i].revents) bots[i]->net.Pump();
+    }
+
+    void PumpReadyInSet() {
+        const int ready = epoll_wait(epoll, events.data(), int(events.size()), 0);
+        for (int i = 0; i < ready; ++i) bots[events[size_t(i)].data.u64]->net.Pump();
+    }
+
     // A client opens a new socket when it moves from the master to its game
     // server, and a closed socket leaves the set by itself: a client's socket
     // joins the set when it changes, and every client's now and then, in case
     // a new socket got the number of the one it replaced.
     void Watch(size_t bot, bool always) {
+        if (!options.epoll) return;
         const int socket = bots[bot]->net.SocketHandle();
         if (socket < 0 || (socket == watched[bot] && !always)) return;
         watched[bot] = socket;
@@ -237,6 +256,7 @@ private:
     int epoll = epoll_create1(EPOLL_CLOEXEC);
     std::vector<epoll_event> events = std::vector<epoll_event>(1024);
     std::vector<int> watched;  ///< each client's socket as last put in the set
+    std::vector<pollfd> fds;
     int64_t nextRoundMicros = 0;
     const Options& options;
     std::atomic<bool>& measuring;
@@ -325,6 +345,8 @@ int main(int argc, char** argv) {
     app.add_option("--warmup", o.warmupSeconds, "seconds of traffic before measuring")->check(CLI::Range(0, 600));
     app.add_option("--threads", o.threads, "client threads")->check(CLI::Range(1, 256));
     app.add_option("--rate", o.rateHz, "stream messages per second per client")->check(CLI::Range(1, 1000));
+    app.add_flag("--epoll", o.epoll,
+                 "find the sockets with traffic with epoll (cheaper; on loopback charges the server)");
     app.add_option("--pump-us", o.pumpMicros, "microseconds a client thread sleeps between reads (a frame: 1000)")
         ->check(CLI::Range(0, 100000));
     app.add_option("--server-pid", o.serverPids, "a server process id, for its CPU share (repeat for several)");
