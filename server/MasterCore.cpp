@@ -120,13 +120,24 @@ void MasterCore::ForEachRoom(const DirectoryView& view, F&& visit) const {
     }
 }
 
+// By name on each server, then among the announced rooms: a join must not
+// walk every room of the cluster.
+std::pair<const GameServerEntry*, const DirectoryRoom*> MasterCore::FindRoom(const DirectoryView& view,
+                                                                             const std::string& name,
+                                                                             const std::string& gameVersion) const {
+    for (const auto& [serverId, server] : view.servers)
+        if (const auto it = server.rooms.find(name); it != server.rooms.end() && it->second.gameVersion == gameVersion)
+            return {&server, &it->second};
+    const auto a = announced.find(name);
+    if (a == announced.end() || a->second.room.gameVersion != gameVersion) return {};
+    const auto server = view.servers.find(a->second.serverId);
+    if (server == view.servers.end()) return {};
+    return {&server->second, &a->second.room};
+}
+
 void MasterCore::OnJoinRoom(ConnId id, Client& c, const std::string& name) {
     const auto view = directory.View();
-    const GameServerEntry* server = nullptr;
-    const DirectoryRoom* room = nullptr;
-    ForEachRoom(*view, [&](const GameServerEntry& s, const DirectoryRoom& r) {
-        if (!room && r.name == name && r.gameVersion == c.gameVersion) server = &s, room = &r;
-    });
+    const auto [server, room] = FindRoom(*view, name, c.gameVersion);
     if (!room) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameDoesNotExist, "room does not exist"));
     if (!room->isOpen) return void(gate.Fail(id, Op::JoinRoom, ErrorCode::GameClosed, "room closed"));
     if (room->playerCount + Pending(RoomKey(name), room->playerCount) >= room->maxPlayers)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -66,6 +67,9 @@ private:
     template <class F>
     void ForEachRoom(const DirectoryView& view, F&& visit) const;
     void ForgetListedAnnouncements(const DirectoryView& view, int64_t nowMs);
+    /// The room of that name and game version, listed or announced, and its server; nulls if none.
+    std::pair<const GameServerEntry*, const DirectoryRoom*> FindRoom(const DirectoryView& view, const std::string& name,
+                                                                     const std::string& gameVersion) const;
     void SendLobbyLists(const DirectoryView& view);
 
     ServerConfig config;

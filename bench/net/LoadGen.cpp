@@ -101,6 +101,7 @@ public:
             bots.push_back(std::move(bot));
         }
         watched.assign(bots.size(), -1);
+        if (o.epoll) epoll = epoll_create1(EPOLL_CLOEXEC);
     }
 
     ~Worker() {
@@ -111,7 +112,7 @@ public:
 
     /// Seats every bot in a room, a wave of rooms at a time; false if that does not finish in time.
     bool Setup() {
-        if (epoll < 0) return false;
+        if (options.epoll && epoll < 0) return false;
         for (size_t first = 0; first < bots.size(); first += kRoomsPerWave * kPlayersPerRoom)
             if (!SeatWave(first, std::min(bots.size(), first + kRoomsPerWave * kPlayersPerRoom))) return false;
         for (auto& b : bots) Arm(*b);
@@ -253,7 +254,7 @@ private:
     static constexpr int64_t kRoundMicros = 25000;
     static constexpr int kRewatchRounds = 40;
     int rounds = 0;
-    int epoll = epoll_create1(EPOLL_CLOEXEC);
+    int epoll = -1;  ///< the set of the clients' sockets, with --epoll
     std::vector<epoll_event> events = std::vector<epoll_event>(1024);
     std::vector<int> watched;  ///< each client's socket as last put in the set
     std::vector<pollfd> fds;
