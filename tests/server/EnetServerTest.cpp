@@ -42,6 +42,9 @@ protected:
         config.bindAddress = "127.0.0.1";
         config.port = 0;
         config.maxConnections = kCapacity;
+        // The test counts passes with both ends in lockstep, so what a pass
+        // sends must have left when it returns, not later from a thread.
+        config.sendThread = false;
         server = std::make_unique<EnetServer>(
             config, "test", [&](Transport&, Metrics&, uint16_t) { return std::make_unique<RecordingCore>(recorded); });
         ASSERT_TRUE(server->Start());
