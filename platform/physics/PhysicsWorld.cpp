@@ -202,6 +202,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (oa == ob) return false;
         if (!oa || !ob) return true;
         if (!oa->Body() && !ob->Body()) return false;  // two static things never touch
+        // Nothing moves in answer to a contact without a dynamic body on one side, so only a
+        // trigger, which reports a kinematic body too, needs such a pair.
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !IsTrigger(a) && !IsTrigger(b))
+            return false;
         int la = oa->PhysicsLayer() & 31;
         int lb = ob->PhysicsLayer() & 31;
         if ((layerMatrix[la] & (1u << lb)) == 0) return false;

@@ -487,5 +487,41 @@ TEST_F(PhysicsTest, KinematicMovePushesDynamicBodies) {
     EXPECT_NEAR(paddle->GetTransform().Position().x, 5.9f, 0.11f);
 }
 
+// A kinematic body moves through static things with no contact to tell anyone of (neither side
+// gives way), but it still sets off a static trigger; a dynamic body meets the same wall.
+TEST_F(PhysicsTest, AKinematicBodyMeetsOnlyTriggersAmongStaticThings) {
+    auto staticBox = [&](const char* name, float x, bool trigger) {
+        GameObject* o = scene.CreateObject(name);
+        o->GetTransform().SetPosition(glm::vec3(x, 2, 0));
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(glm::vec3(0.5f, 4, 4));
+        box->SetTrigger(trigger);
+        return o->AddComponent<Recorder>();
+    };
+    Recorder* wall = staticBox("Wall", 0, false);
+    Recorder* zone = staticBox("Zone", 3, true);
+    GameObject* paddle = scene.CreateObject("Paddle");
+    paddle->GetTransform().SetPosition(glm::vec3(-3, 2, 0));
+    auto* paddleBody = paddle->AddComponent<Rigidbody>();
+    paddleBody->SetKinematic(true);
+    paddleBody->SetUseGravity(false);
+    paddle->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f, 1, 1));
+    auto* paddleRec = paddle->AddComponent<Recorder>();
+    for (int i = 0; i < 90; ++i) {
+        paddleBody->MovePosition(glm::vec3(-3 + i * 0.1f, 2, 0));
+        world.RunFrames(1);
+    }
+    EXPECT_EQ(wall->collisionEnters + paddleRec->collisionEnters, 0);
+    EXPECT_EQ(zone->triggerEnters, 1);
+    EXPECT_EQ(paddleRec->triggerEnters, 1);
+
+    Rigidbody* ball = Ball(glm::vec3(-2, 2, 0), 0.3f);
+    ball->SetUseGravity(false);
+    ball->SetVelocity(glm::vec3(4, 0, 0));
+    world.RunFor(1.0);
+    EXPECT_EQ(wall->collisionEnters, 1);
+    EXPECT_LT(ball->Position().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine
