@@ -109,8 +109,11 @@ void AssetStore::Worker() {
             jobs_.pop_front();
         }
         AssetResult result = ReadAsset(Resolve(op->key), op->key);
-        std::lock_guard lock(mutex_);
-        finished_.emplace_back(op, std::move(result));
+        {
+            std::lock_guard lock(mutex_);
+            finished_.emplace_back(op, std::move(result));
+        }
+        read_.notify_all();
     }
 }
 
@@ -153,9 +156,16 @@ size_t AssetStore::Pending() const {
 
 void AssetStore::Drain(int maxPumps) {
     for (int i = 0; i < maxPumps && Pending() > 0; ++i) {
+        WaitUntilRead();
         Pump();
-        if (Pending() > 0) std::this_thread::yield();
     }
+}
+
+// Every load in flight is either waiting for the worker, being read, or read and waiting for a
+// Pump: all are read once as many are finished as are in flight.
+void AssetStore::WaitUntilRead() {
+    std::unique_lock lock(mutex_);
+    read_.wait(lock, [&] { return stopping_ || finished_.size() == inFlight_; });
 }
 
 void AssetStore::Release(LoadHandle& handle) {

@@ -88,7 +88,10 @@ public:
     void Pump();
     /// Loads in flight or awaiting delivery.
     size_t Pending() const;
-    /// Runs Pump until nothing is pending or `maxPumps` passed (tests, tools).
+    /// Runs Pump until nothing is pending or `maxPumps` passed (tests, tools). Before each Pump it
+    /// waits until every load asked for has been read, so which completions arrive together, and
+    /// in what order, never depends on how fast the worker was: a tool that drains after each
+    /// step gets the same run every time.
     void Drain(int maxPumps = 100000);
 
     static AssetStore* Main() { return main_; }
@@ -98,11 +101,13 @@ private:
     friend class LoadHandle;
     void Worker();
     void Finish(const std::shared_ptr<LoadOperation>& op);
+    void WaitUntilRead();
     std::filesystem::path Resolve(const std::string& key) const;
 
     std::filesystem::path root_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable read_;  // a load was read
     std::deque<std::shared_ptr<LoadOperation>> jobs_;
     std::vector<std::pair<std::shared_ptr<LoadOperation>, AssetResult>> finished_;
     std::vector<std::shared_ptr<LoadOperation>> lateSubscribers_;

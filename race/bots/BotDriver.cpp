@@ -116,8 +116,8 @@ std::optional<Pedals> BotDriver::ReadPedals() const {
     const bool plane = dynamic_cast<const PlaneController*>(vehicle) != nullptr;
     const TrackPath& path = plane ? airplaneRoute : racingLine;
     if (path.Empty()) return std::nullopt;
-    if (following != vehicle) {
-        following = vehicle;
+    if (following.Get() != body) {
+        following = body;
         limits = LimitsOf(*vehicle);
         Follow(path, now);
     }
@@ -322,7 +322,7 @@ void BotDriver::Reset(const Sight& now) const {
         if (IRaceCar* car = IRaceCar::RaceCarOf(vehicle->CachedRigidbody()->GetGameObject())) car->ResetToCheckpoint();
     }
     // The car stands somewhere else now: find the line again from where it is.
-    following = nullptr;
+    following.Reset();
     headwaySince = now.time;
 }
 

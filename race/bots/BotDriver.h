@@ -21,8 +21,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/Handle.h"
 #include "race/track/TrackPath.h"
 #include "vehicles/input/DrivingInputBase.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace baton {
 
@@ -122,7 +127,9 @@ private:
         float speedCap = 1e6f;
     };
 
-    mutable const IVehicle* following = nullptr;
+    /// The body of the vehicle the driver last found the line for. A handle, not an address: a
+    /// new car may be made where the old one was, and must be met as a new car.
+    mutable engine::Handle<engine::Rigidbody> following;
     mutable CarLimits limits;
     mutable std::deque<Decision> decisions;
     mutable float heldShift = 0.0f;

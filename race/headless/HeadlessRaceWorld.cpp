@@ -1,8 +1,6 @@
 #include "race/headless/HeadlessRaceWorld.h"
 
-#include <chrono>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "data/CarSave.h"
@@ -24,16 +22,6 @@ namespace baton {
 namespace {
 
 constexpr const char* kSceneName = "HeadlessRace";
-
-// Every load the store has in flight, delivered before the race goes on: what arrives in the
-// middle of a race would arrive at a frame that depends on the machine's load, and the same
-// seed would no longer give the same race.
-void DeliverAll(engine::AssetStore& store) {
-    while (store.Pending() > 0) {
-        store.Drain(1000);
-        if (store.Pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
 
 // Nothing draws or plays in this world: a vehicle's wheel meshes need not follow its wheels, nor
 // its sound parts (the engine's sound model, what feeds it to a generator, what plays) run.
@@ -87,13 +75,20 @@ bool HeadlessRaceWorld::LoadTrack(const std::string& mapId, std::string& error) 
     return false;
 }
 
+// Every load the store has in flight, delivered before the race goes on, all read before any is
+// delivered: what arrives in the middle of a race, or which loads arrive together, would
+// otherwise depend on the machine's load, and the same seed would no longer give the same race.
+void HeadlessRaceWorld::DeliverAll() {
+    while (store->Pending() > 0) store->Drain();
+}
+
 Blueprint HeadlessRaceWorld::Model(const std::string& id) {
     if (auto found = models.find(id); found != models.end()) return found->second;
     const CarResource* resource = catalogues.carResourcesSo.Find(id);
     Blueprint model;
     if (resource) {
         engine::LoadHandle load = store->LoadAsync(resource->reference);
-        DeliverAll(*store);
+        DeliverAll();
         model = load.Model();
     }
     models.emplace(id, model);
@@ -112,7 +107,7 @@ MultiplayerCarController* HeadlessRaceWorld::SpawnVehicle(const std::string& id,
     if (!car) return nullptr;
     car->Bind(true, ownerUserId);
     car->ApplyConfig(save, catalogues.carConfigSo, isCarChange);
-    DeliverAll(*store);  // the wheels: a car must stand on them from its first step
+    DeliverAll();  // the wheels: a car must stand on them from its first step
     Quieten(car->GetGameObject());
     return car;
 }

@@ -63,6 +63,8 @@ public:
     engine::Loop& Loop() { return loop; }
 
 private:
+    void DeliverAll();
+
     std::filesystem::path contentDir;
     ContentCatalogues catalogues;
     std::shared_ptr<engine::AssetStore> store;

@@ -60,6 +60,28 @@ public:
     void OnCollisionEnter(const engine::Collision&) override { ++contacts; }
 };
 
+/// A vehicle that drives the car behind it: its address stays while the car changes.
+class StandIn final : public engine::Component, public IVehicle {
+public:
+    IVehicle* car = nullptr;
+    float topSpeed = 0.0f;
+    float SteerInput() const override { return car->SteerInput(); }
+    void SetSteerInput(float v) override { car->SetSteerInput(v); }
+    float ThrottleInput() const override { return car->ThrottleInput(); }
+    void SetThrottleInput(float v) override { car->SetThrottleInput(v); }
+    float BrakeInput() const override { return car->BrakeInput(); }
+    void SetBrakeInput(float v) override { car->SetBrakeInput(v); }
+    float HandbrakeInput() const override { return car->HandbrakeInput(); }
+    void SetHandbrakeInput(float v) override { car->SetHandbrakeInput(v); }
+    engine::Rigidbody* CachedRigidbody() const override { return car->CachedRigidbody(); }
+    bool Deactivated() const override { return car->Deactivated(); }
+    void SetDeactivated(bool v) override { car->SetDeactivated(v); }
+    float MaxSpeed() const override { return topSpeed; }
+    float MaxRpm() const override { return car->MaxRpm(); }
+    float CurRpm() const override { return car->CurRpm(); }
+    int CurGear() const override { return car->CurGear(); }
+};
+
 class BotDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,6 +168,34 @@ TEST_F(BotDriverTest, ACarOnItsRoofIsResetAndDrivesOn) {
     world.Loop().RunFor(10.0);
     EXPECT_GT(Along() - start, 50.0f);
     EXPECT_EQ(resets, 1);
+}
+
+// A relay swaps a driver's car for a new one somewhere else, and the new car may be made in the
+// memory the old one had. Here the driver drives through one stand-in whose car is swapped
+// under it, a slow car for a fast one: the driver must meet the new car as a new car, with its
+// own limits, and find the line where it stands.
+TEST_F(BotDriverTest, ANewCarAtTheOldOnesAddressIsDrivenAsTheNewCarFromWhereItStands) {
+    Drive(spawn.first, spawn.second);
+    auto* stand = world.Scene().CreateObject("Stand")->AddComponent<StandIn>();
+    stand->car = car->Vehicle();
+    stand->topSpeed = 5.0f;
+    driver->SetTarget(stand);
+    world.Loop().RunFor(3.0);
+    ASSERT_LT(glm::length(Body()->Velocity()), 9.0f) << "held to the slow car's top speed";
+    const float farAlong = Along() + 300.0f;
+    const glm::vec3 heading = driver->racingLine.DirectionAt(farAlong);
+    world.Scene().Destroy(&car->GetGameObject());
+    CarSave save;
+    save.id = "Pebble";
+    car = world.SpawnVehicle(save.id, "bot", save, driver->racingLine.PointAt(farAlong) + glm::vec3(0, 0.5f, 0),
+                             glm::quatLookAtLH(heading, glm::vec3(0, 1, 0)), true);
+    stand->car = car->Vehicle();
+    stand->topSpeed = car->Vehicle()->MaxSpeed();
+    const float start = Along();
+    world.Loop().RunFor(6.0);
+    EXPECT_GT(glm::length(Body()->Velocity()), 15.0f) << "no longer held to the slow car's";
+    EXPECT_GT(Along() - start, 40.0f);
+    EXPECT_EQ(resets, 0);
 }
 
 TEST_F(BotDriverTest, ABoxedInCarBacksUpBeforeItAsksForAReset) {
