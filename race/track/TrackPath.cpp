@@ -38,6 +38,10 @@ TrackPath::TrackPath(std::vector<glm::vec3> points, bool closed) : points_(std::
     if (Empty()) return;
     BuildBlocks();
     BuildStretches();
+    for (std::size_t i = 0; i < SegmentCount(); ++i) {
+        const glm::vec3 direction = SegmentDirection(i);
+        heading_.push_back(std::atan2(direction.x, direction.z));
+    }
 }
 
 float TrackPath::Wrap(float distance) const {
@@ -182,11 +186,19 @@ glm::vec3 TrackPath::PointAt(float distance) const {
     return span > 1e-6f ? a + (b - a) * std::clamp((s - along_[i]) / span, 0.0f, 1.0f) : a;
 }
 
+glm::vec3 TrackPath::SegmentDirection(std::size_t segment) const {
+    const float len = span_[segment];
+    return len > 1e-6f ? (points_[(segment + 1) % points_.size()] - points_[segment]) / len : glm::vec3(0, 0, 1);
+}
+
 glm::vec3 TrackPath::DirectionAt(float distance) const {
     if (Empty()) return glm::vec3(0, 0, 1);
-    std::size_t i = SegmentAt(Wrap(distance));
-    const float len = span_[i];
-    return len > 1e-6f ? (points_[(i + 1) % points_.size()] - points_[i]) / len : glm::vec3(0, 0, 1);
+    return SegmentDirection(SegmentAt(Wrap(distance)));
+}
+
+float TrackPath::HeadingAt(float distance) const {
+    if (Empty()) return 0.0f;
+    return heading_[SegmentAt(Wrap(distance))];
 }
 
 }  // namespace baton

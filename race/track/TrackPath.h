@@ -32,6 +32,8 @@ public:
     glm::vec3 PointAt(float distance) const;
     /// Unit driving direction at `distance` metres along the line.
     glm::vec3 DirectionAt(float distance) const;
+    /// Heading of DirectionAt(distance) in the horizontal plane, radians from +z towards +x.
+    float HeadingAt(float distance) const;
 
 private:
     /// Bounds in the horizontal plane of kBlock consecutive segments, a little wider than they
@@ -52,6 +54,7 @@ private:
     std::size_t SegmentCount() const { return closed_ ? points_.size() : points_.size() - 1; }
     void BuildBlocks();
     void BuildStretches();
+    glm::vec3 SegmentDirection(std::size_t segment) const;
     Reach ReachOf(std::size_t segment, const glm::vec3& position, float hint, float window) const;
     float Apart(std::size_t block, const glm::vec3& position) const;
     /// The nearest point within the window, from a walk over the window's segments that passes
@@ -60,9 +63,10 @@ private:
                                 std::size_t hinted) const;
 
     std::vector<glm::vec3> points_;
-    std::vector<float> along_;  // distance of each point from the first, metres
-    std::vector<float> span_;   // length of the segment from each point to the next, metres
-    std::vector<Box> blocks_;   // of segments 0..kBlock-1, kBlock..2*kBlock-1, ...
+    std::vector<float> along_;    // distance of each point from the first, metres
+    std::vector<float> span_;     // length of the segment from each point to the next, metres
+    std::vector<float> heading_;  // of each segment, worked out once: bots ask for dozens a step
+    std::vector<Box> blocks_;     // of segments 0..kBlock-1, kBlock..2*kBlock-1, ...
     /// The segment holding the start of each stretch of `stretch_` metres (a segment's mean
     /// length): where the search for a distance's segment starts, a step or two from the end.
     std::vector<std::size_t> firstIn_;

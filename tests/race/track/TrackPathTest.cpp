@@ -164,7 +164,12 @@ TEST(TrackPath, TheNarrowedSearchesFindWhatPlainSearchesFind) {
         for (bool closed : {false, true}) {
             const TrackPath path(road, closed);
             const PlainSearch plain(path);
-            for (float s : plain.Along()) ASSERT_EQ(path.DirectionAt(s), plain.DirectionAt(s)) << s;
+            auto expectSameSegment = [&](float s) {
+                const glm::vec3 direction = plain.DirectionAt(s);
+                ASSERT_EQ(path.DirectionAt(s), direction) << s;
+                ASSERT_EQ(path.HeadingAt(s), std::atan2(direction.x, direction.z)) << s;
+            };
+            for (float s : plain.Along()) expectSameSegment(s);
             for (int k = 0; k < 2000; ++k) {
                 const float hint = (unit(random) * 1.2f - 0.1f) * path.Length();
                 const float reach = k % 4 == 0 ? 80.0f : 8.0f;
@@ -173,7 +178,7 @@ TEST(TrackPath, TheNarrowedSearchesFindWhatPlainSearchesFind) {
                 const float window = k % 10 == 0 ? path.Length() : (k % 2 ? 40.0f : 60.0f);
                 const float found = path.ProjectNear(p, hint, window);
                 ASSERT_EQ(found, plain.ProjectNear(p, hint, window)) << (closed ? "closed " : "open ") << k;
-                ASSERT_EQ(path.DirectionAt(hint), plain.DirectionAt(hint)) << (closed ? "closed " : "open ") << k;
+                expectSameSegment(hint);
             }
         }
     }
