@@ -203,7 +203,7 @@ float BotDriver::AllowedSpeed(float speed) const {
     float allowed = limits.topSpeed;
     // A bend is measured between a point and the one two steps on: each point's heading serves
     // twice, as the far end of one bend and the near end of another.
-    auto headingAt = [&](float d) { return Heading(racingLine.DirectionAt(along + direction * d)); };
+    auto headingAt = [&](float d) { return racingLine.HeadingAt(along + direction * d); };
     float near = headingAt(0.0f), next = headingAt(kStep);
     for (float d = 0.0f; d <= look; d += kStep) {
         const float far = headingAt(d + 2.0f * kStep);

@@ -18,6 +18,8 @@ float NearestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
     return len2 > 1e-9f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
 }
 
+constexpr float kFar = std::numeric_limits<float>::max();
+
 float FlatDistance2(const glm::vec3& a, const glm::vec3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
@@ -33,6 +35,13 @@ TrackPath::TrackPath(std::vector<glm::vec3> points, bool closed) : points_(std::
     for (std::size_t i = 1; i < points_.size(); ++i) along_[i] = along_[i - 1] + span_[i - 1];
     length_ = along_.empty() ? 0.0f : along_.back();
     if (closed_ && points_.size() > 1) length_ += span_.back();
+    if (Empty()) return;
+    BuildBlocks();
+    BuildStretches();
+    for (std::size_t i = 0; i < SegmentCount(); ++i) {
+        const glm::vec3 direction = SegmentDirection(i);
+        heading_.push_back(std::atan2(direction.x, direction.z));
+    }
 }
 
 float TrackPath::Wrap(float distance) const {
@@ -43,46 +52,123 @@ float TrackPath::Wrap(float distance) const {
 }
 
 std::size_t TrackPath::SegmentAt(float distance) const {
-    auto it = std::upper_bound(along_.begin(), along_.end(), distance);
-    std::size_t i = it == along_.begin() ? 0 : static_cast<std::size_t>(it - along_.begin()) - 1;
-    std::size_t last = closed_ ? points_.size() - 1 : points_.size() - 2;
-    return std::min(i, last);
+    std::size_t i = 0;
+    if (distance >= 0.0f && distance < length_ && !firstIn_.empty()) {
+        // The last point at or before `distance`, found from its stretch's first segment.
+        i = firstIn_[std::min(static_cast<std::size_t>(distance / stretch_), firstIn_.size() - 1)];
+        while (i > 0 && along_[i] > distance) --i;
+        while (i + 1 < along_.size() && !(along_[i + 1] > distance)) ++i;
+    } else {
+        auto it = std::upper_bound(along_.begin(), along_.end(), distance);
+        i = it == along_.begin() ? 0 : static_cast<std::size_t>(it - along_.begin()) - 1;
+    }
+    return std::min(i, SegmentCount() - 1);
+}
+
+void TrackPath::BuildStretches() {
+    const std::size_t segments = SegmentCount();
+    stretch_ = length_ / static_cast<float>(segments);
+    if (!(stretch_ > 0.0f)) return;
+    firstIn_.resize(segments + 1);
+    std::size_t i = 0;
+    for (std::size_t k = 0; k <= segments; ++k) {
+        const float start = static_cast<float>(k) * stretch_;
+        while (i + 1 < along_.size() && !(along_[i + 1] > start)) ++i;
+        firstIn_[k] = i;
+    }
+}
+
+TrackPath::Reach TrackPath::ReachOf(std::size_t segment, const glm::vec3& position, float hint, float window) const {
+    const glm::vec3& a = points_[segment];
+    const glm::vec3& b = points_[(segment + 1) % points_.size()];
+    const float t = NearestOnSegment(a, b, position);
+    Reach reach;
+    reach.along = along_[segment] + t * span_[segment];
+    float gap = std::abs(reach.along - hint);
+    if (closed_) gap = std::min(gap, length_ - gap);
+    reach.inWindow = !(gap > window);
+    if (reach.inWindow) reach.distance2 = FlatDistance2(a + (b - a) * t, position);
+    return reach;
+}
+
+void TrackPath::BuildBlocks() {
+    const std::size_t segments = SegmentCount();
+    for (std::size_t first = 0; first < segments; first += kBlock) {
+        Box box{kFar, kFar, -kFar, -kFar};
+        float extent = 0.0f;
+        // The block's segments' points: each segment's start and the last one's end.
+        for (std::size_t i = first; i <= std::min(first + kBlock, segments); ++i) {
+            const glm::vec3& p = points_[i % points_.size()];
+            box.loX = std::min(box.loX, p.x);
+            box.loZ = std::min(box.loZ, p.z);
+            box.hiX = std::max(box.hiX, p.x);
+            box.hiZ = std::max(box.hiZ, p.z);
+            extent = std::max({extent, std::abs(p.x), std::abs(p.z)});
+        }
+        // Room for the rounding of a nearest point worked out on one of the segments.
+        const float pad = 0.01f + 1e-5f * extent;
+        blocks_.push_back({box.loX - pad, box.loZ - pad, box.hiX + pad, box.hiZ + pad});
+    }
+}
+
+// Squared horizontal distance from `position` to a block's bounds, taken a hair short so that
+// rounding can never make a point of the block nearer than a bound it lies beyond.
+float TrackPath::Apart(std::size_t block, const glm::vec3& position) const {
+    const Box& box = blocks_[block];
+    const float dx = std::max({box.loX - position.x, 0.0f, position.x - box.hiX});
+    const float dz = std::max({box.loZ - position.z, 0.0f, position.z - box.hiZ});
+    return (dx * dx + dz * dz) * 0.99999f;
+}
+
+std::pair<float, bool> TrackPath::Walk(const glm::vec3& position, float hint, float window, float bound,
+                                       std::size_t hinted) const {
+    const std::size_t segments = SegmentCount();
+    // A driver asks every step near where it was: only the segments within the window of the
+    // hint are looked at, from the one holding hint - window onwards.
+    const bool whole = !(window < 0.5f * length_);
+    const float from = whole ? 0.0f : Wrap(hint - window);
+    std::size_t i = whole ? 0 : SegmentAt(from);
+    float best = kFar;
+    float bestAlong = 0.0f;
+    bool sawHinted = false;
+    float lap = 0.0f;  // a closed line's length once the walk has gone past its end
+    auto beyond = [&](std::size_t seen, std::size_t segment) {
+        return !whole && seen > 0 && along_[segment] + lap - from > 2.0f * window;
+    };
+    for (std::size_t seen = 0; seen < segments;) {
+        if (seen > 0 && i == 0 && closed_) lap += length_;
+        // The walk goes on in runs of what is left of a block: a run beyond the bound is passed
+        // over whole, and the walk ends within it when its last segment is past the window.
+        const std::size_t run = std::min({kBlock - i % kBlock, segments - i, segments - seen});
+        if (Apart(i / kBlock, position) > bound) {
+            if (beyond(seen + run - 1, i + run - 1)) break;
+        } else {
+            for (std::size_t k = 0; k < run; ++k) {
+                if (beyond(seen + k, i + k)) return {bestAlong, sawHinted};
+                sawHinted = sawHinted || i + k == hinted;
+                const Reach reach = ReachOf(i + k, position, hint, window);
+                if (reach.inWindow && reach.distance2 < best) {
+                    best = reach.distance2;
+                    bestAlong = reach.along;
+                }
+            }
+        }
+        seen += run;
+        i = (i + run) % segments;
+    }
+    return {bestAlong, sawHinted};
 }
 
 float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window) const {
     if (Empty()) return 0.0f;
-    const std::size_t segments = closed_ ? points_.size() : points_.size() - 1;
-    float best = std::numeric_limits<float>::max();
-    float bestAlong = 0.0f;
-    auto consider = [&](std::size_t i) {
-        const glm::vec3& a = points_[i];
-        const glm::vec3& b = points_[(i + 1) % points_.size()];
-        float t = NearestOnSegment(a, b, position);
-        float s = along_[i] + t * span_[i];
-        float gap = std::abs(s - hint);
-        if (closed_) gap = std::min(gap, length_ - gap);
-        if (gap > window) return;
-        float d = FlatDistance2(a + (b - a) * t, position);
-        if (d < best) {
-            best = d;
-            bestAlong = s;
-        }
-    };
-    // A driver asks every step near where it was: only the segments within the window of the
-    // hint are looked at, from the one holding hint - window onwards.
-    if (!(window < 0.5f * length_)) {
-        for (std::size_t i = 0; i < segments; ++i) consider(i);
-        return Wrap(bestAlong);
-    }
-    const float from = Wrap(hint - window);
-    std::size_t i = SegmentAt(from);
-    float lap = 0.0f;  // a closed line's length once the walk has gone past its end
-    for (std::size_t seen = 0; seen < segments; ++seen, i = (i + 1) % segments) {
-        if (seen > 0 && i == 0 && closed_) lap += length_;
-        if (seen > 0 && along_[i] + lap - from > 2.0f * window) break;
-        consider(i);
-    }
-    return Wrap(bestAlong);
+    // The driver is nearly always nearest to the line at the hint: how far that segment is bounds
+    // how far the nearest point of the window is, and the walk passes over the blocks beyond it.
+    // The bound holds only when the walk takes in that segment itself; should it not, the walk
+    // is made again without a bound.
+    const std::size_t hinted = SegmentAt(Wrap(hint));
+    const Reach near = ReachOf(hinted, position, hint, window);
+    const auto [along, sawHinted] = Walk(position, hint, window, near.inWindow ? near.distance2 : kFar, hinted);
+    return Wrap(sawHinted ? along : Walk(position, hint, window, kFar, hinted).first);
 }
 
 float TrackPath::Project(const glm::vec3& position) const {
@@ -100,11 +186,19 @@ glm::vec3 TrackPath::PointAt(float distance) const {
     return span > 1e-6f ? a + (b - a) * std::clamp((s - along_[i]) / span, 0.0f, 1.0f) : a;
 }
 
+glm::vec3 TrackPath::SegmentDirection(std::size_t segment) const {
+    const float len = span_[segment];
+    return len > 1e-6f ? (points_[(segment + 1) % points_.size()] - points_[segment]) / len : glm::vec3(0, 0, 1);
+}
+
 glm::vec3 TrackPath::DirectionAt(float distance) const {
     if (Empty()) return glm::vec3(0, 0, 1);
-    std::size_t i = SegmentAt(Wrap(distance));
-    const float len = span_[i];
-    return len > 1e-6f ? (points_[(i + 1) % points_.size()] - points_[i]) / len : glm::vec3(0, 0, 1);
+    return SegmentDirection(SegmentAt(Wrap(distance)));
+}
+
+float TrackPath::HeadingAt(float distance) const {
+    if (Empty()) return 0.0f;
+    return heading_[SegmentAt(Wrap(distance))];
 }
 
 }  // namespace baton

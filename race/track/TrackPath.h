@@ -3,6 +3,7 @@
 /// point lies, and the point a given distance further along in the driving
 /// direction (wrapping round on a loop, stopping at the end otherwise).
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -31,14 +32,45 @@ public:
     glm::vec3 PointAt(float distance) const;
     /// Unit driving direction at `distance` metres along the line.
     glm::vec3 DirectionAt(float distance) const;
+    /// Heading of DirectionAt(distance) in the horizontal plane, radians from +z towards +x.
+    float HeadingAt(float distance) const;
 
 private:
+    /// Bounds in the horizontal plane of kBlock consecutive segments, a little wider than they
+    /// are: a search passes over a whole block at once when all of it lies too far away.
+    struct Box {
+        float loX, loZ, hiX, hiZ;
+    };
+    static constexpr std::size_t kBlock = 4;
+    /// Where the point of a segment nearest to a position lies and how far it is from it.
+    struct Reach {
+        float along = 0.0f;
+        float distance2 = 0.0f;  // horizontal, squared; only worked out within the window
+        bool inWindow = false;
+    };
+
     float Wrap(float distance) const;
     std::size_t SegmentAt(float distance) const;
+    std::size_t SegmentCount() const { return closed_ ? points_.size() : points_.size() - 1; }
+    void BuildBlocks();
+    void BuildStretches();
+    glm::vec3 SegmentDirection(std::size_t segment) const;
+    Reach ReachOf(std::size_t segment, const glm::vec3& position, float hint, float window) const;
+    float Apart(std::size_t block, const glm::vec3& position) const;
+    /// The nearest point within the window, from a walk over the window's segments that passes
+    /// over the blocks further than `bound` (squared metres); whether it looked at `hinted`.
+    std::pair<float, bool> Walk(const glm::vec3& position, float hint, float window, float bound,
+                                std::size_t hinted) const;
 
     std::vector<glm::vec3> points_;
-    std::vector<float> along_;  // distance of each point from the first, metres
-    std::vector<float> span_;   // length of the segment from each point to the next, metres
+    std::vector<float> along_;    // distance of each point from the first, metres
+    std::vector<float> span_;     // length of the segment from each point to the next, metres
+    std::vector<float> heading_;  // of each segment, worked out once: bots ask for dozens a step
+    std::vector<Box> blocks_;     // of segments 0..kBlock-1, kBlock..2*kBlock-1, ...
+    /// The segment holding the start of each stretch of `stretch_` metres (a segment's mean
+    /// length): where the search for a distance's segment starts, a step or two from the end.
+    std::vector<std::size_t> firstIn_;
+    float stretch_ = 0.0f;
     bool closed_ = false;
     float length_ = 0.0f;
 };
