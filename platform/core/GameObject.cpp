@@ -19,6 +19,14 @@ void GameObject::SetActive(bool active) {
     RefreshActivation();
 }
 
+void GameObject::SetLayer(int value) {
+    if (layer == value) {
+        return;
+    }
+    layer = value;
+    transform.TellLayerWatchers();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases) {
     phases |= componentPhases;
     if (componentPhases != 0) {

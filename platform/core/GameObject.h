@@ -29,9 +29,9 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    /// Physics layer, 0..31.
+    /// Physics layer, 0..31 (a child keeps its own when its parent's changes).
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value);
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf; }

@@ -87,6 +87,12 @@ void Transform::TellWatchers() const {
     }
 }
 
+void Transform::TellLayerWatchers() const {
+    for (TransformWatcher* watcher : watchers) {
+        watcher->OnLayerChanged();
+    }
+}
+
 void Transform::Watch(TransformWatcher& watcher) {
     watchers.push_back(&watcher);
     CountWatchers(1);

@@ -18,13 +18,16 @@ namespace engine {
 
 class GameObject;
 
-/// Something that keeps a copy of a transform's world pose (a static collider's physics object)
-/// and is told, on the spot, whenever that pose may have changed, instead of looking every step.
+/// Something that keeps a copy of a transform's world pose and of its object's layer (a static
+/// collider's physics object) and is told, on the spot, whenever either may have changed, instead
+/// of looking every step.
 class TransformWatcher {
 public:
     /// The transform's own local pose, an ancestor's or its place in the hierarchy changed.
     /// Called in the middle of that change: the watcher only takes note of it.
     virtual void OnWorldPoseChanged() = 0;
+    /// The layer of the transform's own object changed (an ancestor's layer is not inherited).
+    virtual void OnLayerChanged() {}
 
 protected:
     ~TransformWatcher() = default;
@@ -118,6 +121,7 @@ private:
     /// and of its descendants, whose world pose follows.
     void Touch();
     void TellWatchers() const;
+    void TellLayerWatchers() const;
     /// Adds `count` watchers to this transform's and its ancestors' tallies.
     void CountWatchers(std::ptrdiff_t count);
 
