@@ -34,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t compo
     }
     Component& added = *component;
     added.owner = this;
+    added.phases = componentPhases;
     components.push_back(std::move(component));
     if (Alive()) {
         added.Refresh();

@@ -199,11 +199,11 @@ void Scene::ForEachObject(F&& call) {
     --walks;
 }
 
-void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName) {
+void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName) {
     ForEachObject([&](GameObject& o) {
         if ((o.Phases() & phase) == 0) return;
         o.ForEachComponent([&](Component& c) {
-            if (c.CanUpdate()) {
+            if ((c.phases & phase) != 0 && c.CanUpdate()) {
                 detail::Guarded(phaseName, o.Name(), [&] { (c.*callback)(); });
             }
         });

@@ -94,7 +94,7 @@ private:
     void TidyParticipants();
     template <typename F>
     void ForEachObject(F&& call);
-    void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName);
+    void RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName);
     void KillTree(GameObject& object);
     void Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into);
     void Sweep();
