@@ -28,10 +28,7 @@ void GameObject::SetLayer(int value) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases) {
-    phases |= componentPhases;
-    if (componentPhases != 0) {
-        Participate();
-    }
+    Participate(componentPhases);
     Component& added = *component;
     added.owner = this;
     added.phases = componentPhases;
@@ -41,12 +38,13 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t compo
     }
 }
 
-void GameObject::Participate() {
-    if (participating) {
+void GameObject::Participate(std::uint8_t reasons) {
+    const auto added = static_cast<std::uint8_t>(reasons & ~participating);
+    if (added == 0) {
         return;
     }
-    participating = true;
-    scene->Enlist(*this);
+    participating |= added;
+    scene->Enlist(*this, added);
 }
 
 void GameObject::RefreshActivation() {

@@ -130,7 +130,8 @@ public:
 };
 
 // A phase runs the callback of each component whose type overrides it, inherited or not, and
-// only that one, whatever the other components of the same object take part in.
+// only that one, whatever the other components of the same object take part in; its objects run
+// in creation order, whichever took part in it first.
 TEST(Scene, EachPhaseRunsTheComponentsThatOverrideItsCallback) {
     TestWorld world;
     Scene& scene = world.Scene();
@@ -138,8 +139,8 @@ TEST(Scene, EachPhaseRunsTheComponentsThatOverrideItsCallback) {
     GameObject* a = scene.CreateObject("a");
     a->AddComponent<Diary>(lines);
     a->AddComponent<Pulse>(lines);
-    a->AddComponent<InheritedSteps>(lines);
     scene.CreateObject("b")->AddComponent<Steps>(lines);
+    a->AddComponent<InheritedSteps>(lines);
     world.RunFrames(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"a fixed", "b fixed", "a update", "a late", "b late"}));
 }
