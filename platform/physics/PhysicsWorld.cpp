@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (keep(object)) picked.emplace_back(arrival, object);
         return Sorted(std::move(picked));
     }
+    /// The objects of `picked` (arrival, object), once each, in arrival order.
     static std::vector<const btCollisionObject*> Sorted(
         std::vector<std::pair<uint64_t, const btCollisionObject*>> picked) {
         std::sort(picked.begin(), picked.end());
