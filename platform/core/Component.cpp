@@ -36,7 +36,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         log::Error("Routine not started: {} is inactive or destroyed", owner->Name());
         return {};
     }
-    owner->Participate();
+    owner->Participate(GameObject::kRoutines);
     return routines.Start(std::move(routine));
 }
 

@@ -16,6 +16,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Collider;
@@ -79,6 +81,8 @@ private:
     bool isOn = false;
     bool started = false;
     bool startQueued = false;
+    /// The phase callbacks its type overrides (GameObject::Phase bits): the others do nothing.
+    std::uint8_t phases = 0;
 };
 
 }  // namespace engine

@@ -19,25 +19,32 @@ void GameObject::SetActive(bool active) {
     RefreshActivation();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases) {
-    phases |= componentPhases;
-    if (componentPhases != 0) {
-        Participate();
+void GameObject::SetLayer(int value) {
+    if (layer == value) {
+        return;
     }
+    layer = value;
+    transform.TellLayerWatchers();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases) {
+    Participate(componentPhases);
     Component& added = *component;
     added.owner = this;
+    added.phases = componentPhases;
     components.push_back(std::move(component));
     if (Alive()) {
         added.Refresh();
     }
 }
 
-void GameObject::Participate() {
-    if (participating) {
+void GameObject::Participate(std::uint8_t reasons) {
+    const auto added = static_cast<std::uint8_t>(reasons & ~participating);
+    if (added == 0) {
         return;
     }
-    participating = true;
-    scene->Enlist(*this);
+    participating |= added;
+    scene->Enlist(*this, added);
 }
 
 void GameObject::RefreshActivation() {

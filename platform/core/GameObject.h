@@ -29,9 +29,9 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    /// Physics layer, 0..31.
+    /// Physics layer, 0..31 (a child keeps its own when its parent's changes).
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value);
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf; }
@@ -58,10 +58,6 @@ public:
 
     /// Per-frame and per-step callbacks, as bits: which ones a component type overrides.
     enum Phase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
-    /// The phases some component of this object (live or not) overrides; the scene skips an
-    /// object in a phase none of its components takes part in.
-    std::uint8_t Phases() const { return phases; }
-
     /// The first live component of type T, or nullptr.
     template <typename T>
     T* GetComponent() const {
@@ -128,8 +124,10 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t componentPhases);
-    /// From now on the scene's phases and routines visit this object.
-    void Participate();
+    /// What besides its phases the scene's frames visit an object for: routines it runs.
+    static constexpr std::uint8_t kRoutines = 8;
+    /// From now on the scene visits this object for `reasons` (Phase bits, kRoutines) too.
+    void Participate(std::uint8_t reasons);
     /// Recomputes ActiveInHierarchy for this subtree and runs the callbacks it implies.
     void RefreshActivation();
     /// Disables and destroys every component (first step of destroying the object).
@@ -181,8 +179,7 @@ private:
     std::size_t sceneIndex = 0;  // slot in the owning scene's object list
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
-    std::uint8_t phases = 0;
-    bool participating = false;  // listed among the objects its scene's frames visit
+    std::uint8_t participating = 0;  // the reasons its scene's frames visit it for (Participate)
 
     // A type that does not override a callback names it as Component's own member.
     template <typename T>

@@ -130,7 +130,7 @@ void Scene::KillTree(GameObject& object) {
     auto& slot = objects[object.sceneIndex];
     graveyard.push_back(std::move(slot));
     dirty = true;
-    participantsUntidy = participantsUntidy || object.participating;
+    MarkUntidy(object.participating);
 }
 
 void Scene::Adopt(GameObject& root) {
@@ -141,39 +141,52 @@ void Scene::Adopt(GameObject& root) {
     root.transform.Unlink();
     std::vector<std::unique_ptr<GameObject>> moved;
     from->Release(root, moved);
-    from->participantsUntidy = true;
+    from->MarkUntidy(kEveryReason);
     for (auto& object : moved) {
         object->scene = this;
         object->sceneIndex = objects.size();
         GameObject& adopted = *object;
         objects.push_back(std::move(object));
-        if (adopted.participating) {
-            participants.emplace_back(&adopted);
-            participantsUntidy = true;  // the object may come back to a scene that still lists it
-        }
+        Enlist(adopted, adopted.participating);
+        MarkUntidy(adopted.participating);  // the object may come back to a scene that still lists it
     }
     root.RefreshActivation();
 }
 
-void Scene::Enlist(GameObject& object) {
-    if (!participants.empty()) {
-        const GameObject* last = participants.back().Get();
-        participantsUntidy = participantsUntidy || last == nullptr || last->sceneIndex > object.sceneIndex;
+void Scene::Enlist(GameObject& object, std::uint8_t reasons) {
+    for (std::size_t i = 0; i < visitors.size(); ++i) {
+        if ((reasons & (1u << i)) == 0) {
+            continue;
+        }
+        Visitors& list = visitors[i];
+        if (!list.objects.empty()) {
+            const GameObject* last = list.objects.back().Get();
+            list.untidy = list.untidy || last == nullptr || last->sceneIndex > object.sceneIndex;
+        }
+        list.objects.emplace_back(&object);
     }
-    participants.emplace_back(&object);
 }
 
-void Scene::TidyParticipants() {
-    if (!participantsUntidy || walks > 0) {
+void Scene::MarkUntidy(std::uint8_t reasons) {
+    for (std::size_t i = 0; i < visitors.size(); ++i) {
+        if ((reasons & (1u << i)) != 0) {
+            visitors[i].untidy = true;
+        }
+    }
+}
+
+void Scene::Tidy(Visitors& list) {
+    if (!list.untidy || walks > 0) {
         return;
     }
-    participantsUntidy = false;
-    std::erase_if(participants, [this](const Handle<GameObject>& h) { return !h || h->GetScene() != this; });
+    list.untidy = false;
+    auto& listed = list.objects;
+    std::erase_if(listed, [this](const Handle<GameObject>& h) { return !h || h->GetScene() != this; });
     const auto order = [](const Handle<GameObject>& a, const Handle<GameObject>& b) {
         return a->sceneIndex < b->sceneIndex;
     };
-    std::stable_sort(participants.begin(), participants.end(), order);
-    participants.erase(std::unique(participants.begin(), participants.end()), participants.end());
+    std::stable_sort(listed.begin(), listed.end(), order);
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
 }
 
 void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into) {
@@ -185,13 +198,14 @@ void Scene::Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>
 }
 
 template <typename F>
-void Scene::ForEachObject(F&& call) {
-    TidyParticipants();
+void Scene::ForEachObject(std::uint8_t reason, F&& call) {
+    Visitors& list = VisitorsFor(reason);
+    Tidy(list);
     detail::BusyScope busy;
     ++walks;
-    const auto count = participants.size();  // objects enlisted meanwhile join next frame
+    const auto count = list.objects.size();  // objects enlisted meanwhile join next frame
     for (std::size_t i = 0; i < count; ++i) {
-        GameObject* o = participants[i].Get();
+        GameObject* o = list.objects[i].Get();
         if (o != nullptr && o->GetScene() == this && o->ActiveInHierarchy()) {
             call(*o);
         }
@@ -199,11 +213,10 @@ void Scene::ForEachObject(F&& call) {
     --walks;
 }
 
-void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName) {
-    ForEachObject([&](GameObject& o) {
-        if ((o.Phases() & phase) == 0) return;
+void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName) {
+    ForEachObject(phase, [&](GameObject& o) {
         o.ForEachComponent([&](Component& c) {
-            if (c.CanUpdate()) {
+            if ((c.phases & phase) != 0 && c.CanUpdate()) {
                 detail::Guarded(phaseName, o.Name(), [&] { (c.*callback)(); });
             }
         });
@@ -217,7 +230,7 @@ void Scene::RunUpdate() { RunPhase(&Component::Update, GameObject::kUpdatePhase,
 void Scene::RunLateUpdate() { RunPhase(&Component::LateUpdate, GameObject::kLateUpdatePhase, "LateUpdate"); }
 
 void Scene::RunRoutines() {
-    ForEachObject([](GameObject& o) {
+    ForEachObject(GameObject::kRoutines, [](GameObject& o) {
         o.ForEachComponent([](Component& c) {
             if (!c.routines.Empty()) {
                 c.routines.ResumeDue();

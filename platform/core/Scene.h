@@ -7,6 +7,9 @@
 
 #include "platform/core/GameObject.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,14 +90,21 @@ public:
 private:
     friend class GameObject;
 
-    /// Adds `object` to those the frame's phases and routines visit (once it has a component
-    /// that takes part in a phase, or a routine).
-    void Enlist(GameObject& object);
+    /// The objects a frame visits for one reason (a phase, or routines), in creation order.
+    struct Visitors {
+        std::vector<Handle<GameObject>> objects;
+        bool untidy = false;
+    };
+    Visitors& VisitorsFor(std::uint8_t reason) { return visitors[static_cast<std::size_t>(std::countr_zero(reason))]; }
+    /// Adds `object` to those visited for each of `reasons` (GameObject::Participate bits).
+    void Enlist(GameObject& object, std::uint8_t reasons);
+    void MarkUntidy(std::uint8_t reasons);
     /// Drops dead and departed objects from the visited ones and restores creation order.
-    void TidyParticipants();
+    void Tidy(Visitors& list);
+    /// Calls `call` on each active object of this scene visited for `reason`.
     template <typename F>
-    void ForEachObject(F&& call);
-    void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* phaseName);
+    void ForEachObject(std::uint8_t reason, F&& call);
+    void RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName);
     void KillTree(GameObject& object);
     void Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into);
     void Sweep();
@@ -105,11 +115,12 @@ private:
     std::vector<Handle<GameObject>> pendingObjects;
     std::vector<Handle<Component>> pendingComponents;
     bool dirty = false;
-    /// The objects a frame visits, in creation order: most objects of a track (its scenery)
-    /// have no callback to run and no routine, and walking them every frame is all they cost.
-    std::vector<Handle<GameObject>> participants;
-    bool participantsUntidy = false;
-    int walks = 0;  // walks of `participants` under way
+    /// The objects a frame visits, for each reason (the Phase bits, then kRoutines) in the order
+    /// of its bit: most objects of a track (its scenery) have no callback to run and no routine,
+    /// and most that have take part in one phase or two, so each walk visits only what it runs.
+    std::array<Visitors, 4> visitors;
+    static constexpr std::uint8_t kEveryReason = 0xF;
+    int walks = 0;  // walks of `visitors` under way
 };
 
 }  // namespace engine

@@ -71,8 +71,19 @@ void Transform::Unlink() {
 }
 
 void Transform::Touch() {
+    ForgetWorldMatrix();
     if (watchedBelow > 0) {
         TellWatchers();
+    }
+}
+
+void Transform::ForgetWorldMatrix() {
+    if (!worldMatrixKnown) {
+        return;
+    }
+    worldMatrixKnown = false;
+    for (Transform* child : children) {
+        child->ForgetWorldMatrix();
     }
 }
 
@@ -84,6 +95,12 @@ void Transform::TellWatchers() const {
         if (child->watchedBelow > 0) {
             child->TellWatchers();
         }
+    }
+}
+
+void Transform::TellLayerWatchers() const {
+    for (TransformWatcher* watcher : watchers) {
+        watcher->OnLayerChanged();
     }
 }
 
@@ -177,9 +194,14 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
+    if (worldMatrixKnown) {
+        return worldMatrix;
+    }
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                             glm::scale(glm::mat4(1.0f), localScale);
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+    worldMatrixKnown = true;
+    return worldMatrix;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

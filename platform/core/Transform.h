@@ -3,7 +3,8 @@
 // hierarchy. Every GameObject owns exactly one Transform; the parent/child links
 // are non-owning (the Scene owns the objects). Positions are in metres, angles
 // in degrees (Euler angles apply Z, then X, then Y), rotations are unit
-// quaternions. World values are computed from the parent chain on demand.
+// quaternions. World values are computed from the parent chain on demand (the world matrix
+// is kept until it changes).
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -18,13 +19,16 @@ namespace engine {
 
 class GameObject;
 
-/// Something that keeps a copy of a transform's world pose (a static collider's physics object)
-/// and is told, on the spot, whenever that pose may have changed, instead of looking every step.
+/// Something that keeps a copy of a transform's world pose and of its object's layer (a static
+/// collider's physics object) and is told, on the spot, whenever either may have changed, instead
+/// of looking every step.
 class TransformWatcher {
 public:
     /// The transform's own local pose, an ancestor's or its place in the hierarchy changed.
     /// Called in the middle of that change: the watcher only takes note of it.
     virtual void OnWorldPoseChanged() = 0;
+    /// The layer of the transform's own object changed (an ancestor's layer is not inherited).
+    virtual void OnLayerChanged() {}
 
 protected:
     ~TransformWatcher() = default;
@@ -81,6 +85,7 @@ public:
     glm::vec3 LossyScale() const;
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
+    /// Kept until this transform or an ancestor changes: a moving object's children read it often.
     glm::mat4 LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -114,10 +119,12 @@ private:
     friend class Scene;
     void Link(Transform* newParent);
     void Unlink();
-    /// Records a change of the local pose or the parent: tells the watchers of this transform
-    /// and of its descendants, whose world pose follows.
+    /// Records a change of the local pose or the parent: forgets the world matrices of this
+    /// transform and its descendants, and tells their watchers, whose world pose follows.
     void Touch();
+    void ForgetWorldMatrix();
     void TellWatchers() const;
+    void TellLayerWatchers() const;
     /// Adds `count` watchers to this transform's and its ancestors' tallies.
     void CountWatchers(std::ptrdiff_t count);
 
@@ -127,6 +134,10 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    /// LocalToWorldMatrix as last computed, while `worldMatrixKnown`. A transform knows its matrix
+    /// only while its parent knows its own, so forgetting stops at a transform that knows none.
+    mutable glm::mat4 worldMatrix{1.0f};
+    mutable bool worldMatrixKnown = false;
     std::vector<TransformWatcher*> watchers;
     /// Watchers of this transform and of its descendants: a change walks down only where some are.
     std::size_t watchedBelow = 0;

@@ -107,6 +107,11 @@ void PhysicsCollider::OnWorldPoseChanged() {
     if (object_ && world_) world_->QueueSync(*object_);
 }
 
+// The new layer is handed over (RefreshPairs) at the sync, with the pose.
+void PhysicsCollider::OnLayerChanged() {
+    if (object_ && world_) world_->QueueSync(*object_);
+}
+
 void PhysicsCollider::SyncPose() {
     // Most colliders are the track and its scenery, which never move: their pose is recomputed
     // only when their transform (or an ancestor's) has changed.

@@ -68,6 +68,7 @@ private:
     void Unregister();
     void SyncPose();
     void OnWorldPoseChanged() override;
+    void OnLayerChanged() override;
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};

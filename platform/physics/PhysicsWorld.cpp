@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsOwner.h"
@@ -57,36 +56,113 @@ bool IsTrigger(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// Bullet's world, whose refresh of the bounds of its active objects walks only the objects that
-// can be active. The static objects (most of a track) sleep from the moment they come in and
-// refresh their own bounds when they are moved, so walking them every step only to pass them
-// over costs more than the rest of the refresh.
+// The objects of a world that can move: its bodies, and any other object that is not static.
+class Movers {
+public:
+    void Add(btCollisionObject& object) { objects_.push_back(&object); }
+    void Remove(btCollisionObject& object) { std::erase(objects_, &object); }
+    /// In the order of the world's own list, as Bullet walks it. Removing an object moves the
+    /// world's last one into its place, so the order is restored before each walk.
+    const std::vector<btCollisionObject*>& InWorldOrder() {
+        std::sort(objects_.begin(), objects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        return objects_;
+    }
+
+private:
+    std::vector<btCollisionObject*> objects_;
+};
+
+// Bullet's simulation islands (which objects the solver takes together, and in which order) found
+// among the objects that can move. Bullet's own passes walk every object of the world each step
+// only to give each static one the same tags again: a static object never joins an island, so it
+// is tagged once, when it comes in (TagStatic), and the movers are numbered and tagged as Bullet
+// numbers and tags them.
+class MoverIslands : public btSimulationIslandManager {
+public:
+    explicit MoverIslands(Movers& movers) : movers_(movers) {}
+
+    /// The tags Bullet's passes give a static object.
+    static void TagStatic(btCollisionObject& object) {
+        object.setIslandTag(-1);
+        object.setCompanionId(-2);
+    }
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* object : movers_.InWorldOrder()) {
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* object : movers_.InWorldOrder()) {
+            if (object->isStaticOrKinematicObject()) {
+                TagStatic(*object);
+                continue;
+            }
+            object->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+            object->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    Movers& movers_;
+};
+
+// Bullet's world, whose passes over every object each step (the refresh of bounds, the islands,
+// the kinematic bodies' state) walk only the objects that can move. The static objects (most of
+// a track) sleep from the moment they come in and refresh their own bounds when they are moved,
+// so walking them every step only to pass them over costs more than the rest of those passes.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        // The base made an island manager of its own, as it does, for ours to take the place of.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
 
     /// Files an object the world just took in: a static one is put to sleep for good.
     void Enter(btCollisionObject& object) {
         if (object.isStaticObject() && !btRigidBody::upcast(&object)) {
             object.setActivationState(ISLAND_SLEEPING);
+            MoverIslands::TagStatic(object);
             return;
         }
-        movers_.push_back(&object);
+        movers_.Add(object);
     }
-    void Leave(btCollisionObject& object) { std::erase(movers_, &object); }
+    void Leave(btCollisionObject& object) { movers_.Remove(object); }
 
+    // The broadphase's tree, and the order of the pairs found in it, follow the order of the updates.
     void updateAabbs() override {
-        // In the order of the world's own list, as Bullet walks it: the broadphase's tree, and
-        // the order of the pairs found in it, follow the order of the updates.
-        std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
-        for (btCollisionObject* object : movers_)
+        for (btCollisionObject* object : movers_.InWorldOrder())
             if (getForceUpdateAllAabbs() || object->isActive()) updateSingleAabb(object);
     }
 
+    // Only a body can be kinematic.
+    void saveKinematicState(btScalar timeStep) override {
+        for (btCollisionObject* object : movers_.InWorldOrder()) {
+            btRigidBody* body = btRigidBody::upcast(object);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
 private:
-    std::vector<btCollisionObject*> movers_;
+    Movers movers_;
+    MoverIslands islands_{movers_};
 };
 
 }  // namespace
@@ -109,25 +185,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     /// same inputs must give the same race.
     std::unordered_map<const btCollisionObject*, uint64_t> live;
     uint64_t nextArrival = 0;
-    /// The owners of `live` in arrival order, rebuilt only after an object came or went: the
-    /// bodies' owners, synced every step, and the static objects', synced only when they ask for
-    /// it (QueueSync) or when the layer of their object changed.
-    struct Static {
-        const btCollisionObject* object = nullptr;
-        PhysicsOwner* owner = nullptr;
-        const GameObject* gameObject = nullptr;
-        int layer = kUnknownLayer;  // as the owner last saw it
-    };
-    static constexpr int kUnknownLayer = std::numeric_limits<int>::min();
+    /// The bodies' owners in arrival order, rebuilt only after an object came or went: they are
+    /// synced every step. A static object is synced only when it asks for it (QueueSync: it
+    /// moved, or the layer of its object changed).
     std::vector<PhysicsOwner*> bodies;
-    std::vector<Static> statics;
-    std::unordered_map<const btCollisionObject*, std::size_t> staticAt;  // index in `statics`
     std::vector<const btCollisionObject*> queued;
-    bool ownersStale = true;
+    bool bodiesStale = true;
 
     void Enter(const btCollisionObject& object) {
         live.emplace(&object, nextArrival++);
-        ownersStale = true;
+        bodiesStale = true;
     }
     uint64_t Arrival(const btCollisionObject* object) const { return live.at(object); }
     /// The live objects that `keep` picks, in arrival order.
@@ -136,49 +203,35 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::vector<std::pair<uint64_t, const btCollisionObject*>> picked;
         for (const auto& [object, arrival] : live)
             if (keep(object)) picked.emplace_back(arrival, object);
+        return Sorted(std::move(picked));
+    }
+    /// The objects of `picked` (arrival, object), once each, in arrival order.
+    static std::vector<const btCollisionObject*> Sorted(
+        std::vector<std::pair<uint64_t, const btCollisionObject*>> picked) {
         std::sort(picked.begin(), picked.end());
+        picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
         std::vector<const btCollisionObject*> objects;
         objects.reserve(picked.size());
         for (const auto& entry : picked) objects.push_back(entry.second);
         return objects;
     }
-    // A rebuilt list knows no static object's layer: each is synced once, and its owner decides.
-    void RefreshOwners() {
-        if (!ownersStale) return;
+    void RefreshBodies() {
+        if (!bodiesStale) return;
         bodies.clear();
-        statics.clear();
-        staticAt.clear();
-        for (const btCollisionObject* o : InArrivalOrder([](const btCollisionObject*) { return true; })) {
-            PhysicsOwner* owner = PhysicsOwner::Of(o);
-            if (btRigidBody::upcast(o)) {
-                bodies.push_back(owner);
-                continue;
-            }
-            staticAt.emplace(o, statics.size());
-            statics.push_back({o, owner, owner->OwnerObject()});
-        }
-        ownersStale = false;
+        for (const btCollisionObject* o :
+             InArrivalOrder([](const btCollisionObject* o) { return btRigidBody::upcast(o); }))
+            bodies.push_back(PhysicsOwner::Of(o));
+        bodiesStale = false;
     }
-    /// Syncs the static objects that moved or whose layer changed, in arrival order.
+    /// Syncs the static objects that asked for it, once each, in arrival order.
     void SyncStatics() {
-        RefreshOwners();
-        std::vector<std::size_t> due;
-        for (std::size_t i = 0; i < statics.size(); ++i)
-            if (LayerOf(statics[i]) != statics[i].layer) due.push_back(i);
+        std::vector<std::pair<uint64_t, const btCollisionObject*>> due;
         for (const btCollisionObject* o : queued)
-            if (auto it = staticAt.find(o); it != staticAt.end()) due.push_back(it->second);
+            if (auto it = live.find(o); it != live.end() && !btRigidBody::upcast(o)) due.emplace_back(it->second, o);
         queued.clear();
-        std::sort(due.begin(), due.end());
-        due.erase(std::unique(due.begin(), due.end()), due.end());
-        std::vector<Static> syncing;  // a copy: a sync may add or remove objects
-        for (std::size_t i : due) syncing.push_back(statics[i]);
-        for (const Static& entry : syncing) {
-            if (!live.count(entry.object)) continue;
-            entry.owner->SyncToPhysics();
-            if (!ownersStale) statics[staticAt.at(entry.object)].layer = LayerOf(entry);
-        }
+        for (const btCollisionObject* o : Sorted(std::move(due)))
+            if (live.count(o)) PhysicsOwner::Of(o)->SyncToPhysics();  // an earlier sync may have removed it
     }
-    static int LayerOf(const Static& entry) { return entry.gameObject ? entry.gameObject->Layer() : 0; }
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
 
     Impl() {
@@ -272,7 +325,7 @@ void PhysicsWorld::AddObject(btCollisionObject& object, PhysicsOwner& owner) {
 
 void PhysicsWorld::Remove(btCollisionObject& object) {
     if (!impl_->live.erase(&object)) return;
-    impl_->ownersStale = true;
+    impl_->bodiesStale = true;
     std::erase(impl_->queued, &object);
     impl_->world.Leave(object);
     if (auto* body = btRigidBody::upcast(&object))
@@ -284,9 +337,20 @@ void PhysicsWorld::Remove(btCollisionObject& object) {
 }
 
 void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
-    if (!object.getBroadphaseHandle()) return;
-    world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
-                                                                            &impl_->dispatcher);
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    btOverlappingPairCache* cache = world_->getBroadphase()->getOverlappingPairCache();
+    cache->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+    // The broadphase asks the filter only about pairs it finds anew: a pair that already overlaps
+    // would go on touching after its objects stopped colliding.
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> refused;
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* a = pairs[i].m_pProxy0;
+        btBroadphaseProxy* b = pairs[i].m_pProxy1;
+        if ((a == proxy || b == proxy) && !impl_->needBroadphaseCollision(a, b)) refused.emplace_back(a, b);
+    }
+    for (const auto& [a, b] : refused) cache->removeOverlappingPair(a, b, &impl_->dispatcher);
 }
 
 int PhysicsWorld::AddStepListener(StepListener listener) {
@@ -306,7 +370,7 @@ void PhysicsWorld::QueueSync(const btCollisionObject& object) { impl_->queued.pu
 // static objects go first, the bodies after them, each in arrival order.
 std::vector<PhysicsOwner*> PhysicsWorld::SyncOwners() {
     impl_->SyncStatics();
-    impl_->RefreshOwners();
+    impl_->RefreshBodies();
     std::vector<PhysicsOwner*> bodies = impl_->bodies;  // a copy: a sync may add or remove objects
     for (auto* owner : bodies) owner->SyncToPhysics();
     return bodies;

@@ -94,10 +94,10 @@ public:
     void AddBody(btRigidBody& body, PhysicsOwner& owner);
     /// A static object (any but a body) is put to sleep: the world no longer refreshes its bounds,
     /// and its owner refreshes them (updateSingleAabb) whenever it moves the object. Its owner is
-    /// synced (SyncToPhysics) only after it asked for it with QueueSync, or when the layer of its
-    /// OwnerObject() changed.
+    /// synced (SyncToPhysics) only after it asked for it with QueueSync.
     void AddObject(btCollisionObject& object, PhysicsOwner& owner);
-    /// Has the owner of a static object synced before the next step or cast sync (it moved).
+    /// Has the owner of a static object synced before the next step or cast sync (it moved, or
+    /// the layer of its OwnerObject() changed).
     void QueueSync(const btCollisionObject& object);
     /// Removes a body or object; pending notifications that involve it are dropped.
     void Remove(btCollisionObject& object);

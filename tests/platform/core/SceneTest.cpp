@@ -115,6 +115,36 @@ TEST(Scene, CallbacksAndRoutinesRunOnceAFrameInCreationOrder) {
     EXPECT_EQ(lines, (std::vector<std::string>{"b update", "a update", "a routine"}));
 }
 
+// Writes "<object> fixed" on every FixedUpdate and "<object> late" on every LateUpdate.
+class Steps : public Component {
+public:
+    explicit Steps(std::vector<std::string>& lines) : lines(lines) {}
+    void FixedUpdate() override { lines.push_back(GetGameObject().Name() + " fixed"); }
+    void LateUpdate() override { lines.push_back(GetGameObject().Name() + " late"); }
+    std::vector<std::string>& lines;
+};
+// Overrides nothing itself: the callbacks it inherits from Steps still run.
+class InheritedSteps : public Steps {
+public:
+    using Steps::Steps;
+};
+
+// A phase runs the callback of each component whose type overrides it, inherited or not, and
+// only that one, whatever the other components of the same object take part in; its objects run
+// in creation order, whichever took part in it first.
+TEST(Scene, EachPhaseRunsTheComponentsThatOverrideItsCallback) {
+    TestWorld world;
+    Scene& scene = world.Scene();
+    std::vector<std::string> lines;
+    GameObject* a = scene.CreateObject("a");
+    a->AddComponent<Diary>(lines);
+    a->AddComponent<Pulse>(lines);
+    scene.CreateObject("b")->AddComponent<Steps>(lines);
+    a->AddComponent<InheritedSteps>(lines);
+    world.RunFrames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a fixed", "b fixed", "a update", "a late", "b late"}));
+}
+
 struct Worlds {
     int destroyed = 0;
     TestWorld world;

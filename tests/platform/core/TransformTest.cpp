@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -152,6 +155,54 @@ TEST(Transform, WatchersHearOfEveryChangeOfTheirWorldPoseAndOfNoOther) {
     arm.SetParent(&root);  // no watcher is left anywhere: nothing is told, nothing breaks
     holder.SetPosition({1, 1, 1});
     EXPECT_EQ(second.told, watcher.told + 1);
+}
+
+// The world matrix a transform keeps must be the one its parent chain gives now, to the bit,
+// whatever changed since it was last read: its own pose, an ancestor's, or the hierarchy.
+TEST(Transform, AKeptWorldMatrixIsAlwaysTheOneItsParentChainGives) {
+    TestWorld world;
+    std::vector<Transform*> all;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* parent = i == 0 ? nullptr : &all[static_cast<std::size_t>((i - 1) / 2)]->GetGameObject();
+        all.push_back(&world.Scene().CreateObject("t" + std::to_string(i), parent)->GetTransform());
+    }
+    std::mt19937 random(7);
+    auto pick = [&] { return all[random() % all.size()]; };
+    auto number = [&] { return static_cast<float>(random() % 200) / 10.0f - 10.0f; };
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = *pick();
+        switch (random() % 5) {
+            case 0:
+                t.SetLocalPosition({number(), number(), number()});
+                break;
+            case 1:
+                t.SetEulerAngles({number() * 9, number() * 9, number() * 9});
+                break;
+            case 2:
+                t.SetLocalScale({1 + number() / 20, 1, 1 + number() / 20});
+                break;
+            case 3:
+                t.SetParent(random() % 4 == 0 ? nullptr : pick(), random() % 2 == 0);
+                break;
+            default:
+                t.SetPosition({number(), number(), number()});
+                break;
+        }
+        for (int read = 0; read < 3; ++read) {
+            const Transform& r = *pick();
+            // Products taken root first, as the transform takes them: the same floats, not merely near.
+            glm::mat4 chain(1.0f);
+            std::vector<const Transform*> up;
+            for (const Transform* at = &r; at != nullptr; at = at->Parent()) up.push_back(at);
+            for (auto it = up.rbegin(); it != up.rend(); ++it) {
+                const Transform& at = **it;
+                chain = chain * (glm::translate(glm::mat4(1.0f), at.LocalPosition()) *
+                                 glm::mat4_cast(at.LocalRotation()) * glm::scale(glm::mat4(1.0f), at.LocalScale()));
+            }
+            ASSERT_EQ(r.LocalToWorldMatrix(), chain) << "step " << step;
+            ExpectNear(r.Position(), glm::vec3(chain[3]));
+        }
+    }
 }
 
 }  // namespace

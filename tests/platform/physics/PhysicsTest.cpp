@@ -4,7 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Collision.h"
 #include "platform/core/GameObject.h"
@@ -106,6 +110,79 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesFallThrough) {
     EXPECT_LT(ignored->Position().y, -5.0f);
     EXPECT_NEAR(normal->Position().y, 0.5f, 0.05f);
     EXPECT_FALSE(physics.LayersCollide(3, 5));
+}
+
+// A static collider hears of its own object's layer change (not of its parent's, which it does
+// not inherit) and hands it to the world at the next step: a resting ball then falls through.
+TEST_F(PhysicsTest, AStaticCollidersNewLayerTakesEffectButNotItsParents) {
+    GameObject* holder = scene.CreateObject("Holder");
+    GameObject* ground = Ground(0.0f, 0);
+    ground->GetTransform().SetParent(&holder->GetTransform());
+    PhysicsScene::WorldOf(scene).SetLayerCollision(5, 3, false);
+    Rigidbody* ball = Ball(glm::vec3(0, 1, 0), 0.5f, 3);
+    world.RunFor(1.0);
+    holder->SetLayer(5);
+    world.RunFor(1.0);
+    EXPECT_EQ(ground->Layer(), 0);
+    EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
+    ground->SetLayer(5);
+    world.RunFor(1.0);
+    EXPECT_LT(ball->Position().y, -1.0f);
+}
+
+// The world finds its simulation islands among the objects that can move: every object must end
+// a step with the tags Bullet's own pass over the whole world gives it, and the solver must see
+// the same islands in the same order (objects of both kinds interleaved, a removal reordering
+// the world's list, a kinematic body, two touching bodies and a lone one).
+TEST_F(PhysicsTest, IslandsFoundAmongTheMoversAreThoseOfBulletsPassOverEveryObject) {
+    Ground();
+    GameObject* pillar = scene.CreateObject("Pillar");
+    pillar->GetTransform().SetPosition(glm::vec3(20, 1, 0));
+    pillar->AddComponent<BoxCollider>();
+    Rigidbody* doomed = Ball(glm::vec3(-20, 0.5f, 0));
+    Ball(glm::vec3(0, 0.5f, 0));
+    Ball(glm::vec3(0, 1.5f, 0));
+    GameObject* post = scene.CreateObject("Post");
+    post->GetTransform().SetPosition(glm::vec3(-10, 1, 0));
+    post->AddComponent<BoxCollider>();
+    Ball(glm::vec3(10, 0.5f, 0));
+    Ball(glm::vec3(30, 0.5f, 0))->SetKinematic(true);
+    world.RunFor(0.5);
+    scene.DestroyImmediate(&doomed->GetGameObject());
+    world.RunFrames(3);
+
+    btDiscreteDynamicsWorld& bullet = PhysicsScene::WorldOf(scene).Bullet();
+    const btCollisionObjectArray& objects = bullet.getCollisionObjectArray();
+    struct Tags {
+        int island, companion;
+        float hitFraction;
+        bool operator==(const Tags&) const = default;
+    };
+    auto tags = [&] {
+        std::vector<Tags> all;
+        for (int i = 0; i < objects.size(); ++i)
+            all.push_back({objects[i]->getIslandTag(), objects[i]->getCompanionId(), objects[i]->getHitFraction()});
+        return all;
+    };
+    auto elements = [](btUnionFind& islands) {
+        std::vector<std::pair<int, int>> all;
+        for (int i = 0; i < islands.getNumElements(); ++i)
+            all.emplace_back(islands.getElement(i).m_id, islands.getElement(i).m_sz);
+        return all;
+    };
+    const std::vector<Tags> found = tags();
+    const auto solved = elements(bullet.getSimulationIslandManager()->getUnionFind());
+
+    btSimulationIslandManager reference;
+    reference.updateActivationState(&bullet, bullet.getDispatcher());
+    reference.storeIslandActivationState(&bullet);
+    reference.getUnionFind().sortIslands();
+    EXPECT_EQ(found, tags());
+    EXPECT_EQ(solved, elements(reference.getUnionFind()));
+    EXPECT_EQ(solved.size(), 3u);  // the dynamic balls left; the two that touch share an island
+    std::set<int> islands;
+    for (const auto& [id, at] : solved) islands.insert(id);
+    EXPECT_EQ(islands.size(), 2u);
 }
 
 TEST_F(PhysicsTest, CastsHonourLayerMasksAndSkipTriggers) {
