@@ -29,14 +29,6 @@ btScalar LargestCoordinate(const btVector3& v) {
     return a[a.maxAxis()];
 }
 
-// The triangle's unit normal, or zero for a sliver whose normal rounding would decide.
-btVector3 UnitNormal(const btVector3* triangle) {
-    const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
-    const btScalar length = normal.length();
-    if (!(length > SIMD_EPSILON)) return btVector3(0, 0, 0);
-    return normal / length;
-}
-
 // Whether the span lo..hi of a projection lies further than reach from the span -radius..radius.
 bool Apart(btScalar lo, btScalar hi, btScalar radius, btScalar reach) {
     return lo > radius + reach || hi < -(radius + reach);
@@ -98,6 +90,15 @@ btCollisionAlgorithm* ConvexMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     return new (memory) ConvexMeshAlgorithm(info, body0, body1, m_swapped);
 }
 
+// A sliver's normal is left zero: rounding would decide its direction.
+ConvexMeshAlgorithm::TriangleFacts ConvexMeshAlgorithm::FactsOf(const btVector3* triangle) {
+    const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+    const btScalar length = normal.length();
+    const btScalar largest =
+        std::max({LargestCoordinate(triangle[0]), LargestCoordinate(triangle[1]), LargestCoordinate(triangle[2])});
+    return {length > SIMD_EPSILON ? normal / length : btVector3(0, 0, 0), largest};
+}
+
 void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper& convex,
                                                   const btCollisionObjectWrapper& mesh, const btManifoldResult& result,
                                                   btScalar meshMargin) {
@@ -113,18 +114,19 @@ void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper
 void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
     convex_ = static_cast<const btConvexShape*>(convexWrap_->getCollisionShape());
     convexToMesh_ = meshWrap_->getWorldTransform().inverse() * convexWrap_->getWorldTransform();
-    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold();
-    scale_ = std::max({LargestCoordinate(convexWrap_->getWorldTransform().getOrigin()),
-                       LargestCoordinate(meshWrap_->getWorldTransform().getOrigin()),
-                       LargestCoordinate(convexToMesh_.getOrigin())});
+    const btScalar largest = std::max({LargestCoordinate(convexWrap_->getWorldTransform().getOrigin()),
+                                       LargestCoordinate(meshWrap_->getWorldTransform().getOrigin()),
+                                       LargestCoordinate(convexToMesh_.getOrigin())});
+    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + kSlack +
+             kRelativeSlack * largest;
+    hull_ = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? static_cast<const btConvexHullShape*>(convex_)
+                                                                   : nullptr;
+    if (hull_ && hull_->getNumPoints() == 0) hull_ = nullptr;
     btVector3 lo, hi;
-    const auto* hull = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE
-                           ? static_cast<const btConvexHullShape*>(convex_)
-                           : nullptr;
-    if (hull && hull->getNumPoints() > 0) {
-        lo = hi = hull->getScaledPoint(0);
-        for (int i = 1; i < hull->getNumPoints(); ++i) {
-            const btVector3 p = hull->getScaledPoint(i);
+    if (hull_) {
+        lo = hi = hull_->getScaledPoint(0);
+        for (int i = 1; i < hull_->getNumPoints(); ++i) {
+            const btVector3 p = hull_->getScaledPoint(i);
             lo.setMin(p);
             hi.setMax(p);
         }
@@ -143,13 +145,13 @@ void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
 
 void ConvexMeshAlgorithm::TriangleCallback::processTriangle(btVector3* triangle, int partId, int triangleIndex) {
     if (!TestTriangleAgainstAabb2(triangle, getAabbMin(), getAabbMax())) return;
-    Offer(triangle, UnitNormal(triangle), partId, triangleIndex);
+    Offer(triangle, FactsOf(triangle), partId, triangleIndex);
 }
 
-void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const btVector3& normal, int partId,
+void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const TriangleFacts& facts, int partId,
                                                   int triangleIndex) {
     if (!ready_) Prepare();
-    if (Separates(triangle, normal)) return;
+    if (Separates(triangle, facts)) return;
     btVector3 v[3] = {triangle[0], triangle[1], triangle[2]};
     btConvexTriangleCallback::processTriangle(v, partId, triangleIndex);
 }
@@ -160,24 +162,23 @@ void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, con
 // triangle along any direction gets no contact from it, and each test below looks along one:
 // the triangle's normal, the axes of the shape's box, their crossings with the triangle's edges.
 // The shape lies inside its box, so a box clear of the triangle holds the shape clear of it.
-bool ConvexMeshAlgorithm::TriangleCallback::Separates(const btVector3* triangle, const btVector3& normal) const {
+bool ConvexMeshAlgorithm::TriangleCallback::Separates(const btVector3* triangle, const TriangleFacts& facts) const {
+    const btVector3& normal = facts.normal;
     if (normal.isZero()) return false;  // a sliver: the exact test decides
-    const btScalar largest =
-        std::max({LargestCoordinate(triangle[0]), LargestCoordinate(triangle[1]), LargestCoordinate(triangle[2])});
-    const btScalar reach = reach_ + kSlack + kRelativeSlack * (scale_ + largest);
-    if (BoxClearOfPlane(triangle, normal, reach)) return true;
+    const btScalar reach = reach_ + kRelativeSlack * facts.largest;
+    // Most triangles are settled here, by the plane against the box.
+    const btScalar radius = (normal * convexToMesh_.getBasis()).absolute().dot(boxHalf_);
+    const btScalar centre = normal.dot(boxCenter_ - triangle[0]);
+    return Apart(centre, centre, radius, reach) || SeparatesOffPlane(triangle, normal, reach);
+}
+
+bool ConvexMeshAlgorithm::TriangleCallback::SeparatesOffPlane(const btVector3* triangle, const btVector3& normal,
+                                                              btScalar reach) const {
     const btMatrix3x3& toMesh = convexToMesh_.getBasis();  // v * M is M's transpose (its inverse) times v
     const btVector3 inBox[3] = {(triangle[0] - boxCenter_) * toMesh, (triangle[1] - boxCenter_) * toMesh,
                                 (triangle[2] - boxCenter_) * toMesh};
     return BoxClearAlongItsAxes(inBox, reach) || ShapeClearOfPlane(triangle, normal, reach) ||
            BoxClearAlongEdgeCrossings(inBox, reach);
-}
-
-bool ConvexMeshAlgorithm::TriangleCallback::BoxClearOfPlane(const btVector3* triangle, const btVector3& normal,
-                                                            btScalar reach) const {
-    const btScalar radius = (normal * convexToMesh_.getBasis()).absolute().dot(boxHalf_);
-    const btScalar centre = normal.dot(boxCenter_ - triangle[0]);
-    return Apart(centre, centre, radius, reach);
 }
 
 bool ConvexMeshAlgorithm::TriangleCallback::BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const {
@@ -216,14 +217,11 @@ bool ConvexMeshAlgorithm::TriangleCallback::ShapeClearOfPlane(const btVector3* t
     const btVector3 direction = normal * convexToMesh_.getBasis();
     const btScalar offset = normal.dot(convexToMesh_.getOrigin() - triangle[0]);
     btScalar lo, hi;
-    const auto* hull = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE
-                           ? static_cast<const btConvexHullShape*>(convex_)
-                           : nullptr;
-    if (hull && hull->getNumPoints() > 0) {
-        const btVector3 scaled = direction * hull->getLocalScaling();
-        const btVector3* points = hull->getUnscaledPoints();
+    if (hull_) {
+        const btVector3 scaled = direction * hull_->getLocalScaling();
+        const btVector3* points = hull_->getUnscaledPoints();
         lo = hi = scaled.dot(points[0]);
-        for (int i = 1; i < hull->getNumPoints(); ++i) {
+        for (int i = 1; i < hull_->getNumPoints(); ++i) {
             const btScalar d = scaled.dot(points[i]);
             lo = std::min(lo, d);
             hi = std::max(hi, d);
@@ -252,7 +250,7 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
     // The bounds of a triangle meet the box exactly when the callback's own first test passes.
     for (const Triangle& t : triangles_)
-        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.normal, t.part, t.index);
+        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
 }
 
 // A triangle the tree reports for the shape's box is one the tree reports for any box around it,
@@ -273,7 +271,7 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     spanLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     spanHi_ = -spanLo_;
     auto add = [&](const btVector3* v, int part, int index) {
-        Triangle t{{v[0], v[1], v[2]}, UnitNormal(v), v[0], v[0], part, index};
+        Triangle t{{v[0], v[1], v[2]}, FactsOf(v), v[0], v[0], part, index};
         for (const btVector3& p : t.v) {
             t.lo.setMin(p);
             t.hi.setMax(p);

@@ -24,6 +24,7 @@
 #include <vector>
 
 class btConcaveShape;
+class btConvexHullShape;
 class btConvexShape;
 
 namespace engine {
@@ -52,6 +53,13 @@ public:
     };
 
 private:
+    /// What the tests need of a triangle besides its corners, worked out once per gathering.
+    struct TriangleFacts {
+        btVector3 normal;  // unit, or zero for a sliver
+        btScalar largest;  // its largest coordinate, for the rounding allowance
+    };
+    static TriangleFacts FactsOf(const btVector3* triangle);
+
     /// Bullet's per-triangle contact test behind the tests that pass triangles over.
     class TriangleCallback : public btConvexTriangleCallback {
     public:
@@ -61,16 +69,16 @@ private:
                    const btManifoldResult& result, btScalar meshMargin);
         /// A triangle reported by a walk of the mesh's tree.
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override;
-        /// A triangle whose bounds meet the shape's box, with its unit normal (zero for a sliver).
-        void Offer(const btVector3* triangle, const btVector3& normal, int partId, int triangleIndex);
+        /// A triangle whose bounds meet the shape's box.
+        void Offer(const btVector3* triangle, const TriangleFacts& facts, int partId, int triangleIndex);
 
     private:
         /// Measures what the tests need, once a step and only for a step that tests a triangle.
         void Prepare();
         /// Whether the shape is clear of the triangle by more than contacts reach, told by the
         /// shape's box and then by the shape itself.
-        bool Separates(const btVector3* triangle, const btVector3& normal) const;
-        bool BoxClearOfPlane(const btVector3* triangle, const btVector3& normal, btScalar reach) const;
+        bool Separates(const btVector3* triangle, const TriangleFacts& facts) const;
+        bool SeparatesOffPlane(const btVector3* triangle, const btVector3& normal, btScalar reach) const;
         bool ShapeClearOfPlane(const btVector3* triangle, const btVector3& normal, btScalar reach) const;
         /// These take the triangle in the space of the shape's box, centred on it.
         bool BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const;
@@ -81,9 +89,11 @@ private:
         btScalar meshReach_ = 0;  // the mesh's margin and the distance closest points are asked for
         bool ready_ = false;
         const btConvexShape* convex_ = nullptr;
-        btTransform convexToMesh_;  // the convex shape's space into the mesh's
-        btScalar reach_ = 0;        // margins plus the distance up to which contacts are kept
-        btScalar scale_ = 0;        // the largest coordinate of the poses, for the rounding allowance
+        const btConvexHullShape* hull_ = nullptr;  // the shape, when it is a hull with points
+        btTransform convexToMesh_;                 // the convex shape's space into the mesh's
+        // Margins plus the distance up to which contacts are kept, plus the rounding allowance of
+        // the poses.
+        btScalar reach_ = 0;
         // The convex shape's own box, without its margin: its centre in mesh space, its half
         // extents along the shape's axes.
         btVector3 boxCenter_, boxHalf_;
@@ -99,7 +109,7 @@ private:
     private:
         struct Triangle {
             btVector3 v[3];
-            btVector3 normal;  // unit, or zero for a sliver
+            TriangleFacts facts;
             btVector3 lo, hi;  // its bounds
             int part = 0;
             int index = 0;
