@@ -6,8 +6,8 @@
 /// distance, so passing such a triangle over changes nothing. A car rides on its wheels, and its
 /// body sits a few centimetres above the road: most triangles under and beside it are such
 /// triangles, and the exact test of each one costs far more than the cheap tests that settle
-/// them: the plane of the triangle against the box of the shape, then the axes of that box and
-/// their crossings with the triangle's edges, then the plane against the shape itself.
+/// them: the triangle's plane against the shape's box, the axes of that box, the plane against
+/// the shape itself, the crossings of the box's axes with the triangle's edges.
 ///
 /// The triangles near the convex shape are gathered by one walk of the mesh's tree over a box
 /// somewhat larger than the shape's, and kept while the shape's box stays inside it: a body moves

@@ -51,6 +51,9 @@ std::unique_ptr<btTriangleMesh> Ground(const btVector3& origin) {
                     w2 = origin + btVector3(-3, 1.5f, 3), w3 = origin + btVector3(-3, 1.5f, -2);
     mesh->addTriangle(w0, w1, w2);
     mesh->addTriangle(w0, w2, w3);
+    // A sliver along the ground, with no normal at all.
+    const btScalar y = Height(1.5f, 1);
+    mesh->addTriangle(origin + btVector3(1, y, 1), origin + btVector3(2, y, 1), origin + btVector3(1.5f, y, 1));
     return mesh;
 }
 
@@ -138,12 +141,14 @@ int ExpectSameManifold(const btPersistentManifold* expected, const btPersistentM
 }
 
 // A drive over the ground: the body's lowest point skims the surface within a few centimetres
-// while it yaws, pitches and rolls, slides against the wall, and twice leaves the mesh's bounds
-// and comes back (a new pair, whose first step walks the tree itself).
+// while it yaws, pitches and rolls, slides against the wall, hops clear of the ground but not of
+// the mesh's bounds, and twice leaves those bounds and comes back (a new pair, whose first step
+// walks the tree itself).
 btTransform Pose(int step, const btVector3& origin) {
     const btScalar t = step * 0.02f;
     btVector3 at(std::sin(t * 0.9f) * 5.5f, 0, std::cos(t * 0.6f) * 6.5f);
     if (step % 700 > 690) at += btVector3(0, 40, 0);
+    if (step % 300 > 270) at += btVector3(0, 0.9f, 0);
     at.setY(at.y() + Height(at.x(), at.z()) + 0.42f + 0.06f * std::sin(t * 7.3f));
     btQuaternion turn;
     turn.setEulerZYX(0.12f * std::sin(t * 2.1f), t * 1.3f, 0.1f * std::cos(t * 1.7f));
