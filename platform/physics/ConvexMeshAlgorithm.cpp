@@ -7,22 +7,32 @@
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
 namespace {
 
-// Added to the reach of the plane test so that the exact test's own tolerance never decides a
-// contact the plane test passed over, metres.
-constexpr btScalar kPlaneSlack = 0.01f;
-// Added again before the bound of the shape's box alone decides a triangle, so that rounding
-// never lets the bound pass over a triangle the exact plane test would keep, metres.
-constexpr btScalar kBoundSlack = 0.001f;
+// How far the exact test may be off the cheap tests through rounding alone, metres, and that
+// much again per metre of the largest coordinate involved (Bullet measures in world space, the
+// cheap tests in the mesh's).
+constexpr btScalar kSlack = 0.001f;
+constexpr btScalar kRelativeSlack = 5e-7f;
 // How far the box the triangles are gathered over reaches beyond the convex shape's, metres, and
 // how many steps of the shape's last motion it reaches ahead besides (at most kGatherAheadMax).
 constexpr btScalar kGatherPad = 0.5f;
 constexpr btScalar kGatherAheadSteps = 8.0f;
 constexpr btScalar kGatherAheadMax = 8.0f;
+
+btScalar LargestCoordinate(const btVector3& v) {
+    const btVector3 a = v.absolute();
+    return a[a.maxAxis()];
+}
+
+// Whether the span lo..hi of a projection lies further than reach from the span -radius..radius.
+bool Apart(btScalar lo, btScalar hi, btScalar radius, btScalar reach) {
+    return lo > radius + reach || hi < -(radius + reach);
+}
 
 bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
     return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
@@ -80,27 +90,43 @@ btCollisionAlgorithm* ConvexMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     return new (memory) ConvexMeshAlgorithm(info, body0, body1, m_swapped);
 }
 
+// A sliver's normal is left zero: rounding would decide its direction.
+ConvexMeshAlgorithm::TriangleFacts ConvexMeshAlgorithm::FactsOf(const btVector3* triangle) {
+    const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+    const btScalar length = normal.length();
+    const btScalar largest =
+        std::max({LargestCoordinate(triangle[0]), LargestCoordinate(triangle[1]), LargestCoordinate(triangle[2])});
+    return {length > SIMD_EPSILON ? normal / length : btVector3(0, 0, 0), largest};
+}
+
 void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper& convex,
                                                   const btCollisionObjectWrapper& mesh, const btManifoldResult& result,
                                                   btScalar meshMargin) {
-    convex_ = static_cast<const btConvexShape*>(convex.getCollisionShape());
-    convexToMesh_ = mesh.getWorldTransform().inverse() * convex.getWorldTransform();
-    reach_ = convex_->getMargin() + meshMargin + m_manifoldPtr->getContactBreakingThreshold() +
-             result.m_closestPointDistanceThreshold + kPlaneSlack;
-    boxReady_ = false;
+    convexWrap_ = &convex;
+    meshWrap_ = &mesh;
+    meshReach_ = meshMargin + result.m_closestPointDistanceThreshold;
+    ready_ = false;
 }
 
-// The box of the shape without its margin, as the plane test measures the shape: its furthest
-// points along its own axes (a hull's are among its few points, read directly).
-void ConvexMeshAlgorithm::TriangleCallback::MeasureBox() {
+// The pose of the shape in mesh space, the reach of contacts, and the box of the shape without
+// its margin, as the exact test measures the shape: its furthest points along its own axes (a
+// hull's are among its few points, read directly).
+void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
+    convex_ = static_cast<const btConvexShape*>(convexWrap_->getCollisionShape());
+    convexToMesh_ = meshWrap_->getWorldTransform().inverse() * convexWrap_->getWorldTransform();
+    const btScalar largest = std::max({LargestCoordinate(convexWrap_->getWorldTransform().getOrigin()),
+                                       LargestCoordinate(meshWrap_->getWorldTransform().getOrigin()),
+                                       LargestCoordinate(convexToMesh_.getOrigin())});
+    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + kSlack +
+             kRelativeSlack * largest;
+    hull_ = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? static_cast<const btConvexHullShape*>(convex_)
+                                                                   : nullptr;
+    if (hull_ && hull_->getNumPoints() == 0) hull_ = nullptr;
     btVector3 lo, hi;
-    const auto* hull = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE
-                           ? static_cast<const btConvexHullShape*>(convex_)
-                           : nullptr;
-    if (hull && hull->getNumPoints() > 0) {
-        lo = hi = hull->getScaledPoint(0);
-        for (int i = 1; i < hull->getNumPoints(); ++i) {
-            const btVector3 p = hull->getScaledPoint(i);
+    if (hull_) {
+        lo = hi = hull_->getScaledPoint(0);
+        for (int i = 1; i < hull_->getNumPoints(); ++i) {
+            const btVector3 p = hull_->getScaledPoint(i);
             lo.setMin(p);
             hi.setMax(p);
         }
@@ -114,37 +140,101 @@ void ConvexMeshAlgorithm::TriangleCallback::MeasureBox() {
     }
     boxCenter_ = convexToMesh_((lo + hi) * btScalar(0.5));
     boxHalf_ = ((hi - lo) * btScalar(0.5)).absolute();
-    boxReady_ = true;
+    ready_ = true;
 }
 
 void ConvexMeshAlgorithm::TriangleCallback::processTriangle(btVector3* triangle, int partId, int triangleIndex) {
-    if (!TestTriangleAgainstAabb2(triangle, getAabbMin(), getAabbMax()) || PlaneSeparates(triangle)) return;
-    btConvexTriangleCallback::processTriangle(triangle, partId, triangleIndex);
+    if (!TestTriangleAgainstAabb2(triangle, getAabbMin(), getAabbMax())) return;
+    Offer(triangle, FactsOf(triangle), partId, triangleIndex);
 }
 
-// A convex shape entirely on one side of a triangle's plane, further from it than contacts
-// reach, is that far from the triangle too (the triangle lies in the plane).
-bool ConvexMeshAlgorithm::TriangleCallback::PlaneSeparates(const btVector3* triangle) {
-    btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
-    const btScalar length = normal.length();
-    if (!(length > SIMD_EPSILON)) return false;  // a sliver: the exact test decides
-    normal /= length;
-    const btMatrix3x3& toMesh = convexToMesh_.getBasis();  // v * M is M's transpose (its inverse) times v
-    // The shape lies inside its box: a box clear of the plane holds the shape clear of it.
-    if (!boxReady_) MeasureBox();
-    const btVector3 axes = (normal * toMesh).absolute();
-    const btScalar boxReach = axes.dot(boxHalf_);
+void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const TriangleFacts& facts, int partId,
+                                                  int triangleIndex) {
+    if (!ready_) Prepare();
+    if (Separates(triangle, facts)) return;
+    btVector3 v[3] = {triangle[0], triangle[1], triangle[2]};
+    btConvexTriangleCallback::processTriangle(v, partId, triangleIndex);
+}
+
+// Bullet's exact test adds a contact only where the shape and the triangle, margins included,
+// come within the manifold's breaking threshold: its distance is that of two points of the
+// shapes, never less than theirs but for rounding. A shape further than that from the
+// triangle along any direction gets no contact from it, and each test below looks along one:
+// the triangle's normal, the axes of the shape's box, their crossings with the triangle's edges.
+// The shape lies inside its box, so a box clear of the triangle holds the shape clear of it.
+bool ConvexMeshAlgorithm::TriangleCallback::Separates(const btVector3* triangle, const TriangleFacts& facts) const {
+    const btVector3& normal = facts.normal;
+    if (normal.isZero()) return false;  // a sliver: the exact test decides
+    const btScalar reach = reach_ + kRelativeSlack * facts.largest;
+    // Most triangles are settled here, by the plane against the box.
+    const btScalar radius = (normal * convexToMesh_.getBasis()).absolute().dot(boxHalf_);
     const btScalar centre = normal.dot(boxCenter_ - triangle[0]);
-    if (centre - boxReach > reach_ + kBoundSlack || centre + boxReach < -(reach_ + kBoundSlack)) return true;
-    auto extent = [&](const btVector3& direction) {
-        const btVector3 local = convex_->localGetSupportingVertexWithoutMargin(direction * toMesh);
-        return normal.dot(convexToMesh_(local) - triangle[0]);
-    };
-    return extent(-normal) > reach_ || -extent(normal) > reach_;
+    return Apart(centre, centre, radius, reach) || SeparatesOffPlane(triangle, normal, reach);
+}
+
+bool ConvexMeshAlgorithm::TriangleCallback::SeparatesOffPlane(const btVector3* triangle, const btVector3& normal,
+                                                              btScalar reach) const {
+    const btMatrix3x3& toMesh = convexToMesh_.getBasis();  // v * M is M's transpose (its inverse) times v
+    const btVector3 inBox[3] = {(triangle[0] - boxCenter_) * toMesh, (triangle[1] - boxCenter_) * toMesh,
+                                (triangle[2] - boxCenter_) * toMesh};
+    return BoxClearAlongItsAxes(inBox, reach) || ShapeClearOfPlane(triangle, normal, reach) ||
+           BoxClearAlongEdgeCrossings(inBox, reach);
+}
+
+bool ConvexMeshAlgorithm::TriangleCallback::BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const {
+    btVector3 lo = inBox[0], hi = inBox[0];
+    for (int i = 1; i < 3; ++i) {
+        lo.setMin(inBox[i]);
+        hi.setMax(inBox[i]);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        if (Apart(lo[axis], hi[axis], boxHalf_[axis], reach)) return true;
+    return false;
+}
+
+// A box and a triangle that no face of either keeps apart may still be kept apart along the
+// crossing of an edge of each: in a car's tilt, a road triangle beside it often is.
+bool ConvexMeshAlgorithm::TriangleCallback::BoxClearAlongEdgeCrossings(const btVector3* inBox, btScalar reach) const {
+    for (int e = 0; e < 3; ++e) {
+        const btVector3 edge = inBox[(e + 1) % 3] - inBox[e];
+        const btVector3 crossings[3] = {btVector3(0, -edge.z(), edge.y()), btVector3(edge.z(), 0, -edge.x()),
+                                        btVector3(-edge.y(), edge.x(), 0)};
+        for (const btVector3& axis : crossings) {
+            const btScalar length = axis.length();
+            if (!(length > SIMD_EPSILON)) continue;  // the edge runs along the box's axis
+            const btScalar a = axis.dot(inBox[0]), b = axis.dot(inBox[1]), c = axis.dot(inBox[2]);
+            const btScalar radius = axis.absolute().dot(boxHalf_);
+            if (Apart(std::min({a, b, c}), std::max({a, b, c}), radius, reach * length)) return true;
+        }
+    }
+    return false;
+}
+
+// The shape's own furthest points across the triangle's plane: a hull's from one pass over its
+// points, any other shape's from its supporting vertices.
+bool ConvexMeshAlgorithm::TriangleCallback::ShapeClearOfPlane(const btVector3* triangle, const btVector3& normal,
+                                                              btScalar reach) const {
+    const btVector3 direction = normal * convexToMesh_.getBasis();
+    const btScalar offset = normal.dot(convexToMesh_.getOrigin() - triangle[0]);
+    btScalar lo, hi;
+    if (hull_) {
+        const btVector3 scaled = direction * hull_->getLocalScaling();
+        const btVector3* points = hull_->getUnscaledPoints();
+        lo = hi = scaled.dot(points[0]);
+        for (int i = 1; i < hull_->getNumPoints(); ++i) {
+            const btScalar d = scaled.dot(points[i]);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    } else {
+        lo = direction.dot(convex_->localGetSupportingVertexWithoutMargin(-direction));
+        hi = direction.dot(convex_->localGetSupportingVertexWithoutMargin(direction));
+    }
+    return lo + offset > reach || hi + offset < -reach;
 }
 
 void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi,
-                                               btTriangleCallback& callback) {
+                                               TriangleCallback& callback) {
     if (mesh_ != &mesh) {
         // Many pairs last a few steps only (a body passing a small mesh): the first step walks the
         // tree over the shape's own box, and gathering waits until the pair shows where it heads.
@@ -157,11 +247,10 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     }
     if (!Inside(lo, hi, lo_, hi_)) Gather(mesh, lo, hi);
     lastLo_ = lo;
-    for (const Triangle& t : triangles_) {
-        if (!TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) continue;  // as the callback's own first test
-        btVector3 v[3] = {t.v[0], t.v[1], t.v[2]};
-        callback.processTriangle(v, t.part, t.index);
-    }
+    if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
+    // The bounds of a triangle meet the box exactly when the callback's own first test passes.
+    for (const Triangle& t : triangles_)
+        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
 }
 
 // A triangle the tree reports for the shape's box is one the tree reports for any box around it,
@@ -179,12 +268,16 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     lo_ = lo - pad + behind;
     hi_ = hi + pad + ahead;
     triangles_.clear();
+    spanLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    spanHi_ = -spanLo_;
     auto add = [&](const btVector3* v, int part, int index) {
-        Triangle t{{v[0], v[1], v[2]}, v[0], v[0], part, index};
+        Triangle t{{v[0], v[1], v[2]}, FactsOf(v), v[0], v[0], part, index};
         for (const btVector3& p : t.v) {
             t.lo.setMin(p);
             t.hi.setMax(p);
         }
+        spanLo_.setMin(t.lo);
+        spanHi_.setMax(t.hi);
         triangles_.push_back(t);
     };
     Collect<decltype(add)> collect(lo_, hi_, add);

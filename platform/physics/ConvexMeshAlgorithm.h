@@ -1,11 +1,13 @@
 #pragma once
 /// Contacts between a convex shape (a car's hull, a box, a sphere) and a triangle mesh (the
 /// road, the ground, the barriers), as Bullet's own convex-concave algorithm makes them, with
-/// one shortcut: a triangle whose plane keeps the convex shape further away than contacts are
-/// kept is passed over before the exact distance test. A car rides on its wheels, so most
-/// triangles under and beside its body are such triangles, and the exact test of each one
-/// costs far more than the plane test. Before that, a bound of the shape's own box along the plane
-/// settles most triangles without looking at the shape's vertices.
+/// one shortcut: a triangle that the convex shape is clear of by more than contacts are kept at
+/// is passed over before the exact distance test. The exact test adds a contact only within that
+/// distance, so passing such a triangle over changes nothing. A car rides on its wheels, and its
+/// body sits a few centimetres above the road: most triangles under and beside it are such
+/// triangles, and the exact test of each one costs far more than the cheap tests that settle
+/// them: the triangle's plane against the shape's box, the axes of that box, the plane against
+/// the shape itself, the crossings of the box's axes with the triangle's edges.
 ///
 /// The triangles near the convex shape are gathered by one walk of the mesh's tree over a box
 /// somewhat larger than the shape's, and kept while the shape's box stays inside it: a body moves
@@ -22,6 +24,7 @@
 #include <vector>
 
 class btConcaveShape;
+class btConvexHullShape;
 class btConvexShape;
 
 namespace engine {
@@ -50,28 +53,50 @@ public:
     };
 
 private:
-    /// Bullet's per-triangle contact test behind the plane test.
+    /// What the tests need of a triangle besides its corners, worked out once per gathering.
+    struct TriangleFacts {
+        btVector3 normal;  // unit, or zero for a sliver
+        btScalar largest;  // its largest coordinate, for the rounding allowance
+    };
+    static TriangleFacts FactsOf(const btVector3* triangle);
+
+    /// Bullet's per-triangle contact test behind the tests that pass triangles over.
     class TriangleCallback : public btConvexTriangleCallback {
     public:
         using btConvexTriangleCallback::btConvexTriangleCallback;
         /// Takes note of the pair's shapes and poses before its triangles are visited.
         void Begin(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
                    const btManifoldResult& result, btScalar meshMargin);
+        /// A triangle reported by a walk of the mesh's tree.
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override;
+        /// A triangle whose bounds meet the shape's box.
+        void Offer(const btVector3* triangle, const TriangleFacts& facts, int partId, int triangleIndex);
 
     private:
-        /// Whether the triangle's plane holds the convex shape beyond contact distance.
-        bool PlaneSeparates(const btVector3* triangle);
+        /// Measures what the tests need, once a step and only for a step that tests a triangle.
+        void Prepare();
+        /// Whether the shape is clear of the triangle by more than contacts reach, told by the
+        /// shape's box and then by the shape itself.
+        bool Separates(const btVector3* triangle, const TriangleFacts& facts) const;
+        bool SeparatesOffPlane(const btVector3* triangle, const btVector3& normal, btScalar reach) const;
+        bool ShapeClearOfPlane(const btVector3* triangle, const btVector3& normal, btScalar reach) const;
+        /// These take the triangle in the space of the shape's box, centred on it.
+        bool BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const;
+        bool BoxClearAlongEdgeCrossings(const btVector3* inBox, btScalar reach) const;
 
+        const btCollisionObjectWrapper* convexWrap_ = nullptr;
+        const btCollisionObjectWrapper* meshWrap_ = nullptr;
+        btScalar meshReach_ = 0;  // the mesh's margin and the distance closest points are asked for
+        bool ready_ = false;
         const btConvexShape* convex_ = nullptr;
-        btTransform convexToMesh_;  // the convex shape's space into the mesh's
-        btScalar reach_ = 0;        // margins plus the distance up to which contacts are kept
-        /// Measures the box of the shape, once a step and only for a step that needs it.
-        void MeasureBox();
-        // The convex shape's own box: its centre in mesh space, its half extents along the
-        // shape's axes.
+        const btConvexHullShape* hull_ = nullptr;  // the shape, when it is a hull with points
+        btTransform convexToMesh_;                 // the convex shape's space into the mesh's
+        // Margins plus the distance up to which contacts are kept, plus the rounding allowance of
+        // the poses.
+        btScalar reach_ = 0;
+        // The convex shape's own box, without its margin: its centre in mesh space, its half
+        // extents along the shape's axes.
         btVector3 boxCenter_, boxHalf_;
-        bool boxReady_ = false;
     };
 
     /// The mesh's triangles inside a box of mesh space, in the order its tree reports them.
@@ -79,11 +104,12 @@ private:
     public:
         /// Visits, with `callback`, the triangles of `mesh` a walk of its tree over `lo`..`hi`
         /// would report, gathering them again first when that box is not inside the gathered one.
-        void Visit(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi, btTriangleCallback& callback);
+        void Visit(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi, TriangleCallback& callback);
 
     private:
         struct Triangle {
             btVector3 v[3];
+            TriangleFacts facts;
             btVector3 lo, hi;  // its bounds
             int part = 0;
             int index = 0;
@@ -91,8 +117,9 @@ private:
         void Gather(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi);
 
         const btConcaveShape* mesh_ = nullptr;
-        btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};  // empty until the first gathering
-        btVector3 lastLo_{0, 0, 0};            // the box asked for the step before, to see where it heads
+        btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};          // empty until the first gathering
+        btVector3 spanLo_{1, 1, 1}, spanHi_{0, 0, 0};  // the bounds of the gathered triangles
+        btVector3 lastLo_{0, 0, 0};                    // the box asked for the step before, to see where it heads
         std::vector<Triangle> triangles_;
     };
 
