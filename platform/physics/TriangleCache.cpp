@@ -79,7 +79,7 @@ void TriangleCache::Gather(const std::vector<const btCollisionObject*>& objects,
         btVector3 localLo, localHi;  // the world box in the mesh's own space
         btTransformAabb(lo_, hi_, 0, m.pose.inverse(), localLo, localHi);
         auto add = [&](const btVector3* v, int index) {
-            triangles_.push_back({{v[0], v[1], v[2]}, index});
+            triangles_.emplace_back(v, index);
             bounds_.emplace_back(v);
         };
         Collect<decltype(add)> collect(m.pose, lo_, hi_, add);
@@ -128,6 +128,13 @@ uint64_t TriangleCache::Strips::Any(const uint64_t* masks, size_t words, Span sp
     return any;
 }
 
+TriangleCache::Triangle::Triangle(const btVector3* v, int index)
+    : v{v[0], v[1], v[2]},
+      normal((v[1] - v[0]).cross(v[2] - v[0])),
+      plane(v[0].dot(normal)),
+      tolerance(normal.length2() * btScalar(-0.0001)),
+      index(index) {}
+
 TriangleCache::Bounds::Bounds(const btVector3* v) {
     for (int axis = 0; axis < 3; ++axis) {
         lo[axis] = std::min({v[0][axis], v[1][axis], v[2][axis]});
@@ -161,32 +168,30 @@ bool TriangleCache::Raycast(const btCollisionObject* object, const btVector3& fr
     bool found = false;
     for (size_t word = 0; word < m->words; ++word) {
         uint64_t near = columns_.Any(columns, m->words, x, word) & rows_.Any(rows, m->words, z, word);
-        for (; near; near &= near - 1) found |= Test(m->first + word * 64 + std::countr_zero(near), s, hit);
+        for (; near; near &= near - 1) {
+            const size_t at = m->first + word * 64 + std::countr_zero(near);
+            if (bounds_[at].Meet(s.lo, s.hi)) found |= Test(triangles_[at], s, hit);
+        }
     }
     return found;
 }
 
 // The same test as Bullet's own ray against a triangle (btTriangleRaycastCallback), so a held
-// triangle is hit exactly where a ray through the mesh's tree would hit it. Whether the triangle
-// at `at` is hit before `hit`, which it then becomes.
-bool TriangleCache::Test(size_t at, const Segment& s, Hit& hit) const {
-    if (!bounds_[at].Meet(s.lo, s.hi)) return false;
-    const Triangle& t = triangles_[at];
-    const btVector3 normal = (t.v[1] - t.v[0]).cross(t.v[2] - t.v[0]);
-    const btScalar plane = t.v[0].dot(normal);
-    const btScalar a = normal.dot(s.from) - plane;
-    const btScalar b = normal.dot(s.to) - plane;
+// triangle is hit exactly where a ray through the mesh's tree would hit it. Whether `t` is hit
+// before `hit`, which it then becomes.
+bool TriangleCache::Test(const Triangle& t, const Segment& s, Hit& hit) {
+    const btScalar a = t.normal.dot(s.from) - t.plane;
+    const btScalar b = t.normal.dot(s.to) - t.plane;
     if (a * b >= 0) return false;
     const btScalar fraction = a / (a - b);
     if (fraction >= hit.fraction) return false;
-    const btScalar tolerance = normal.length2() * btScalar(-0.0001);
     btVector3 point;
     point.setInterpolate3(s.from, s.to, fraction);
     const btVector3 p0 = t.v[0] - point, p1 = t.v[1] - point, p2 = t.v[2] - point;
-    if (p0.cross(p1).dot(normal) < tolerance || p1.cross(p2).dot(normal) < tolerance ||
-        p2.cross(p0).dot(normal) < tolerance)
+    if (p0.cross(p1).dot(t.normal) < t.tolerance || p1.cross(p2).dot(t.normal) < t.tolerance ||
+        p2.cross(p0).dot(t.normal) < t.tolerance)
         return false;
-    hit = {fraction, a <= 0 ? -normal.normalized() : normal.normalized(), t.index};
+    hit = {fraction, a <= 0 ? -t.normal.normalized() : t.normal.normalized(), t.index};
     return true;
 }
 

@@ -48,9 +48,14 @@ public:
     int Gatherings() const { return gatherings_; }
 
 private:
+    /// A triangle with its plane (normal and offset) and the ray test's edge tolerance, worked
+    /// out once at gathering rather than for every ray that meets its bounds.
     struct Triangle {
         btVector3 v[3];
+        btVector3 normal;
+        btScalar plane, tolerance;
         int index = 0;
+        Triangle(const btVector3* v, int index);
     };
     /// A triangle's bounds, kept in a list of their own in the triangles' order: many of the
     /// triangles the strips name are passed over on their bounds alone, read without the rest.
@@ -89,7 +94,7 @@ private:
     bool Current(const std::vector<const btCollisionObject*>& objects, const btVector3& lo, const btVector3& hi) const;
     void Gather(const std::vector<const btCollisionObject*>& objects, const btVector3& lo, const btVector3& hi);
     void Index(Mesh& m);
-    bool Test(size_t at, const Segment& s, Hit& hit) const;
+    static bool Test(const Triangle& t, const Segment& s, Hit& hit);
     const Mesh* Find(const btCollisionObject* object) const;
 
     std::vector<Mesh> meshes_;
