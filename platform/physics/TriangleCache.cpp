@@ -39,7 +39,9 @@ struct Collect : btTriangleCallback {
 
 void TriangleCache::Cover(const std::vector<const btCollisionObject*>& objects, const btVector3& lo,
                           const btVector3& hi) {
-    if (!Current(objects, lo, hi)) Gather(objects, lo, hi);
+    const btVector3 moved = gatherings_ > 0 ? lo - askedLo_ : btVector3(0, 0, 0);
+    askedLo_ = lo;
+    if (!Current(objects, lo, hi)) Gather(objects, lo, hi, moved);
 }
 
 bool TriangleCache::Holds(const btCollisionObject* object) const { return Find(object) != nullptr; }
@@ -62,11 +64,17 @@ bool TriangleCache::Current(const std::vector<const btCollisionObject*>& objects
 }
 
 void TriangleCache::Gather(const std::vector<const btCollisionObject*>& objects, const btVector3& lo,
-                           const btVector3& hi) {
+                           const btVector3& hi, const btVector3& moved) {
     ++gatherings_;
+    btVector3 lead = moved * kLeadCalls;
+    if (lead.length2() > kMostLead * kMostLead) lead *= kMostLead / lead.length();  // a jump, not a drive
     const btVector3 pad(kPad, kPad, kPad);
-    lo_ = lo - pad;
-    hi_ = hi + pad;
+    lo_ = lo;
+    lo_.setMin(lo + lead);
+    lo_ -= pad;
+    hi_ = hi;
+    hi_.setMax(hi + lead);
+    hi_ += pad;
     meshes_.clear();
     triangles_.clear();
     bounds_.clear();

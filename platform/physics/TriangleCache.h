@@ -5,7 +5,10 @@
 /// few dozen triangles near the car, and the car moves only centimetres per step.
 ///
 /// The list is gathered again when the rays' box leaves the gathered one, when a mesh among the
-/// objects asked about was not gathered, or when a gathered mesh moved or changed its shape.
+/// objects asked about was not gathered, or when a gathered mesh moved or changed its shape. How
+/// far the gathered box reaches changes no hit: a ray inside the box asked for is tested against
+/// the triangles whose bounds meet its own, all of them held, in the order the mesh's tree gives
+/// them.
 ///
 /// The gathered box is cut into strips along x and along z, and each strip keeps a mask of each
 /// mesh's triangles whose bounds reach into it. A wheel's ray is short and nearly upright: the
@@ -24,8 +27,12 @@ namespace engine {
 
 class TriangleCache {
 public:
-    /// How far the gathered box reaches beyond the box asked for, metres.
-    static constexpr btScalar kPad = 3.0f;
+    /// How far the gathered box reaches beyond the box asked for, metres, and how much further
+    /// ahead along the way the box moved since the last call: as far as that many more such
+    /// moves would take it (at most kMostLead metres), since a car keeps on the way it goes.
+    static constexpr btScalar kPad = 0.5f;
+    static constexpr btScalar kLeadCalls = 20.0f;
+    static constexpr btScalar kMostLead = 10.0f;
     /// The width of a strip, metres, and the most strips along a side of the gathered box.
     static constexpr btScalar kStrip = 1.0f;
     static constexpr int kMostStrips = 64;
@@ -92,7 +99,8 @@ private:
     };
 
     bool Current(const std::vector<const btCollisionObject*>& objects, const btVector3& lo, const btVector3& hi) const;
-    void Gather(const std::vector<const btCollisionObject*>& objects, const btVector3& lo, const btVector3& hi);
+    void Gather(const std::vector<const btCollisionObject*>& objects, const btVector3& lo, const btVector3& hi,
+                const btVector3& moved);
     void Index(Mesh& m);
     static bool Test(const Triangle& t, const Segment& s, Hit& hit);
     const Mesh* Find(const btCollisionObject* object) const;
@@ -101,6 +109,7 @@ private:
     std::vector<Triangle> triangles_;
     std::vector<Bounds> bounds_;
     btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};  // empty until the first gathering
+    btVector3 askedLo_{0, 0, 0};           // the low corner of the box asked for at the last call
     Strips columns_, rows_;                // along x and along z
     // Bit j of word w of a strip's mask: the mesh's triangle first + 64 w + j reaches into the
     // strip. A mesh's masks are its columns' then its rows', each `words` long.

@@ -107,18 +107,19 @@ btVector3 Random(std::mt19937& random, btScalar lo, btScalar hi) {
     return {x, y, z};
 }
 
-// Ground of 2 m squares on even coordinates, flat where x < 0 (edges there are shared by
-// triangles of one plane), a dozen triangles given twice, small ones above with a corner just
-// short of a strip's border, and a few triangles reaching far beyond the held box.
-void BuildGround(Mesh& ground, std::mt19937& random) {
+// Ground of 2 m squares on even coordinates out to `half` metres, flat where x < 0 (edges there
+// are shared by triangles of one plane), a dozen triangles given twice, small ones above with a
+// corner just short of a strip's border, and a few triangles reaching far beyond the held box.
+void BuildGround(Mesh& ground, std::mt19937& random, int half = 8) {
     std::uniform_int_distribution<int> quarters(-4, 4);
     auto at = [&](int x, int z) { return btVector3(x, x < 0 ? 0 : btScalar(quarters(random)) / 4, z); };
+    const int side = half + 1;
     std::vector<btVector3> corners;
-    for (int z = -8; z <= 8; z += 2)
-        for (int x = -8; x <= 8; x += 2) corners.push_back(at(x, z));
-    auto corner = [&](int x, int z) { return corners[(z + 8) / 2 * 9 + (x + 8) / 2]; };
-    for (int z = -8; z < 8; z += 2)
-        for (int x = -8; x < 8; x += 2) {
+    for (int z = -half; z <= half; z += 2)
+        for (int x = -half; x <= half; x += 2) corners.push_back(at(x, z));
+    auto corner = [&](int x, int z) { return corners[(z + half) / 2 * side + (x + half) / 2]; };
+    for (int z = -half; z < half; z += 2)
+        for (int x = -half; x < half; x += 2) {
             ground.Add(corner(x, z), corner(x, z + 2), corner(x + 2, z));
             ground.Add(corner(x + 2, z), corner(x, z + 2), corner(x + 2, z + 2));
         }
@@ -185,8 +186,29 @@ std::vector<Ray> Rays(std::initializer_list<const Mesh*> meshes, std::mt19937& r
     return rays;
 }
 
-// Each ray is tested among the triangles its strips name: the hit must be the one a walk through
-// every triangle finds, the same triangle on ties, and none where the walk finds none.
+// Casts `r` among the triangles held for `mesh` and expects the hit a walk through every
+// triangle finds: the same triangle on ties, and none where the walk finds none.
+struct Tally {
+    int hits = 0, ties = 0;
+};
+
+void ExpectTheWalksHit(const TriangleCache& held, const Mesh& mesh, const Ray& r, btScalar before, Tally& tally) {
+    SCOPED_TRACE(testing::Message() << "from " << r.from.x() << " " << r.from.y() << " " << r.from.z() << " to "
+                                    << r.to.x() << " " << r.to.y() << " " << r.to.z() << " before " << before);
+    TriangleCache::Hit hit;
+    hit.fraction = before;
+    const bool found = held.Raycast(&mesh.object, r.from, r.to, hit);
+    const Walked walked = WalkAll(mesh, r.from, r.to, before);
+    ASSERT_EQ(found, walked.found);
+    if (!found) return;
+    ++tally.hits;
+    tally.ties += walked.tied > 1;
+    EXPECT_EQ(hit.fraction, walked.hit.fraction);
+    EXPECT_EQ(hit.triangle, walked.hit.triangle);
+    // Bullet reports its own unit normal, a rounding away from the cache's.
+    EXPECT_NEAR(hit.normal.dot(walked.hit.normal), 1.0f, 1e-6f);
+}
+
 TEST(TriangleCacheTest, RaysFindWhatAWalkThroughEveryTriangleFinds) {
     std::mt19937 random(7);
     Mesh ground, scattered;
@@ -195,29 +217,51 @@ TEST(TriangleCacheTest, RaysFindWhatAWalkThroughEveryTriangleFinds) {
     ASSERT_GT(ground.world.size(), 128u);  // more than two words of masks
     TriangleCache held;
     held.Cover({&ground.object, &scattered.object}, btVector3(-4, -4, -4), btVector3(4, 4, 4));
-    int hits = 0, ties = 0, ray = 0;
+    Tally tally;
+    int ray = 0;
     for (const Ray& r : Rays({&ground, &scattered}, random)) {
         const btScalar before = ++ray % 3 == 0 ? 0.5f : 1.0f;  // a nearer hit known already
-        for (const Mesh* mesh : {&ground, &scattered}) {
-            SCOPED_TRACE(testing::Message() << "ray " << ray << " from " << r.from.x() << " " << r.from.y() << " "
-                                            << r.from.z() << " to " << r.to.x() << " " << r.to.y() << " " << r.to.z());
-            TriangleCache::Hit hit;
-            hit.fraction = before;
-            const bool found = held.Raycast(&mesh->object, r.from, r.to, hit);
-            const Walked walked = WalkAll(*mesh, r.from, r.to, before);
-            ASSERT_EQ(found, walked.found);
-            if (!found) continue;
-            ++hits;
-            ties += walked.tied > 1;
-            EXPECT_EQ(hit.fraction, walked.hit.fraction);
-            EXPECT_EQ(hit.triangle, walked.hit.triangle);
-            // Bullet reports its own unit normal, a rounding away from the cache's.
-            EXPECT_NEAR(hit.normal.dot(walked.hit.normal), 1.0f, 1e-6f);
-        }
+        for (const Mesh* mesh : {&ground, &scattered}) ExpectTheWalksHit(held, *mesh, r, before, tally);
     }
-    EXPECT_GT(hits, 500);
-    EXPECT_GT(ties, 50);  // the fixture does put hits at equal shares
+    EXPECT_GT(tally.hits, 500);
+    EXPECT_GT(tally.ties, 50);  // the fixture does put hits at equal shares
     EXPECT_EQ(held.Gatherings(), 1);
+}
+
+// A box driven steadily on is gathered again far less often than each time it moved kPad, one
+// that jumps (a car put back on the road) at once, and all along its rays find the walk's hits.
+TEST(TriangleCacheTest, ADrivenBoxIsGatheredAgainSeldomAndItsRaysFindTheWalksHits) {
+    std::mt19937 random(11);
+    Mesh ground;
+    BuildGround(ground, random, 24);
+    TriangleCache held;
+    const btVector3 half(1.5f, 3, 2.5f);
+    btVector3 centre(-16, 0, -8);
+    Tally tally;
+    auto drive = [&](int calls, const btVector3& step) {
+        const int before = held.Gatherings();
+        for (int call = 0; call < calls; ++call, centre += step) {
+            held.Cover({&ground.object}, centre - half, centre + half);
+            for (int wheel = 0; wheel < 4; ++wheel) {
+                const btVector3 from =
+                    centre + Random(random, -1, 1) * btVector3(half.x(), 0, half.z()) + btVector3(0, half.y(), 0);
+                const btVector3 tilt = Random(random, -0.2f, 0.2f);
+                ExpectTheWalksHit(held, ground, {from, from + btVector3(tilt.x(), -2 * half.y(), tilt.z())}, 1, tally);
+            }
+        }
+        return held.Gatherings() - before;
+    };
+    // A gathering reaches kLeadCalls moves ahead, so a steady drive is gathered again about that
+    // seldom (and once more at its start, with no move yet to go by); were the box gathered only
+    // kPad around, it would be about every other call.
+    const int seldom = 2 + static_cast<int>(60 / TriangleCache::kLeadCalls);
+    const btVector3 step(0.4f, 0.01f, 0.2f);  // 27 m/s
+    EXPECT_LE(drive(60, step), seldom);
+    centre -= btVector3(0, 0, 20);
+    const btVector3 turned(-0.4f, -0.01f, 0.2f);
+    EXPECT_EQ(drive(1, turned), 1);
+    EXPECT_LE(drive(60, turned), seldom);
+    EXPECT_GT(tally.hits, 400);
 }
 
 }  // namespace
