@@ -157,10 +157,12 @@ bool TriangleCache::Bounds::Meet(const btVector3& boxLo, const btVector3& boxHi)
     return !apart;
 }
 
-TriangleCache::Segment::Segment(const btVector3& from, const btVector3& to) : from(from), to(to), lo(from), hi(from) {
-    lo.setMin(to);
-    hi.setMax(to);
-}
+// As setMin and setMax of btVector3 would give, without their branches.
+TriangleCache::Segment::Segment(const btVector3& from, const btVector3& to)
+    : from(from),
+      to(to),
+      lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z())),
+      hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z())) {}
 
 // Only the triangles in both the ray's columns and its rows can meet its bounds; they are tested
 // in the order they were gathered, as a walk through all of them would, so that of two hits at
