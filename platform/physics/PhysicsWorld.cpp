@@ -197,6 +197,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bodiesStale = true;
     }
     uint64_t Arrival(const btCollisionObject* object) const { return live.at(object); }
+    /// The pair with the object that came in first as its first: an order that, unlike the
+    /// objects' addresses, is the same in every run.
+    ObjectPair ByArrival(const btCollisionObject* a, const btCollisionObject* b) const {
+        return Arrival(a) < Arrival(b) ? ObjectPair{a, b} : ObjectPair{b, a};
+    }
     /// The live objects that `keep` picks, in arrival order.
     template <class Keep>
     std::vector<const btCollisionObject*> InArrivalOrder(Keep keep) const {
@@ -439,7 +444,7 @@ void PhysicsWorld::DispatchContacts() {
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        ObjectPair key = Ordered(m->getBody0(), m->getBody1());
+        ObjectPair key = impl_->ByArrival(m->getBody0(), m->getBody1());
         auto [it, inserted] = impl_->touching.try_emplace(key, true);
         it->second = true;
         if (inserted) began.push_back(ReadManifold(*m, key));
@@ -454,9 +459,9 @@ void PhysicsWorld::DispatchContacts() {
         it = impl_->touching.erase(it);
     }
     // Callbacks may remove objects: check each pair is still alive before dispatching. Of a
-    // pair, the object that came into the world first hears first.
+    // pair, the object that came into the world first hears first, and the points both hear of
+    // lie on the other one's surface.
     auto alive = [&](const ObjectPair& p) { return impl_->live.count(p.first) && impl_->live.count(p.second); };
-    auto firstIsOlder = [&](const ObjectPair& p) { return impl_->Arrival(p.first) < impl_->Arrival(p.second); };
     for (auto& c : began) {
         if (!alive(c.pair)) continue;
         PhysicsOwner* a = PhysicsOwner::Of(c.pair.first);
@@ -465,24 +470,18 @@ void PhysicsWorld::DispatchContacts() {
         Collider* cb = b->ColliderOfPart(c.part1);
         std::vector<ContactPointData> towardsB = c.points;
         for (auto& p : towardsB) p.normal = -p.normal;
-        auto tellA = [&] { a->OnContactBegin(*b, cb, c.points, c.relativeVelocity); };
-        auto tellB = [&] { b->OnContactBegin(*a, ca, towardsB, -c.relativeVelocity); };
-        const bool aFirst = firstIsOlder(c.pair);
-        aFirst ? tellA() : tellB();
+        a->OnContactBegin(*b, cb, c.points, c.relativeVelocity);
         if (!alive(c.pair)) continue;
-        aFirst ? tellB() : tellA();
+        b->OnContactBegin(*a, ca, towardsB, -c.relativeVelocity);
     }
     std::sort(ended.begin(), ended.end(), [&](const ObjectPair& x, const ObjectPair& y) {
-        auto key = [&](const ObjectPair& p) { return std::minmax(impl_->Arrival(p.first), impl_->Arrival(p.second)); };
+        auto key = [&](const ObjectPair& p) { return std::pair(impl_->Arrival(p.first), impl_->Arrival(p.second)); };
         return key(x) < key(y);
     });
     for (auto& p : ended) {
         if (!alive(p)) continue;
-        PhysicsOwner* a = PhysicsOwner::Of(p.first);
-        PhysicsOwner* b = PhysicsOwner::Of(p.second);
-        const bool aFirst = firstIsOlder(p);
-        PhysicsOwner* first = aFirst ? a : b;
-        PhysicsOwner* second = aFirst ? b : a;
+        PhysicsOwner* first = PhysicsOwner::Of(p.first);
+        PhysicsOwner* second = PhysicsOwner::Of(p.second);
         first->OnContactEnd(*second, second->ColliderOfPart(-1));
         if (alive(p)) second->OnContactEnd(*first, first->ColliderOfPart(-1));
     }

@@ -600,5 +600,22 @@ TEST_F(PhysicsTest, AKinematicBodyMeetsOnlyTriggersAmongStaticThings) {
     EXPECT_LT(ball->Position().x, 0.0f);
 }
 
+// Both sides of a contact hear of points on the surface of the one that came into the world
+// last, whatever the order of the objects in memory: here the ball's body is made before the
+// ground, but it comes into the world after it.
+TEST_F(PhysicsTest, ContactPointsLieOnTheSurfaceOfTheObjectThatCameLast) {
+    Rigidbody* ball = Ball(glm::vec3(0, 2, 0));
+    ball->SetEnabled(false);
+    Ground();
+    ball->SetEnabled(true);
+    ball->SetVelocity(glm::vec3(0, -8, 0));
+    auto* rec = ball->GetGameObject().AddComponent<Recorder>();
+    world.RunFor(1.0);
+    ASSERT_EQ(rec->collisionEnters, 1);
+    const ContactPoint& p = rec->lastCollision.contacts.at(0);
+    ASSERT_GT(std::abs(p.separation), 1e-3f) << "the ball's surface and the ground's are apart";
+    EXPECT_NEAR(p.point.y, p.separation, 1e-4f) << "on the ball's surface, not on the ground's top (y = 0)";
+}
+
 }  // namespace
 }  // namespace engine
