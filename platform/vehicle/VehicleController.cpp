@@ -181,8 +181,9 @@ void VehicleController::BurnoutTrigger() {
 // its contacts.
 glm::vec3 VehicleController::InCarSpace(const Transform& wheel) const {
     const Transform* car = &GetTransform();
-    glm::vec3 point(0.0f);
-    const Transform* t = &wheel;
+    if (&wheel == car) return glm::vec3(0.0f);
+    glm::vec3 point = wheel.LocalPosition();  // the wheel's own rotation and scale leave its origin in place
+    const Transform* t = wheel.Parent();
     for (; t && t != car; t = t->Parent()) point = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * point);
     if (t) return point;
     return glm::vec3(car->WorldToLocalMatrix() * glm::vec4(wheel.Position(), 1.0f));  // not mounted under the car

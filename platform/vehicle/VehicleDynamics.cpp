@@ -184,7 +184,8 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
     st.point = hit->point;
     st.normal = hit->normal;
     st.ground = hit->object;
-    st.groundCollider = hit->collider;
+    // Kept while the wheel stays on the same collider: a new handle shares (counts) its life anchor.
+    if (st.groundCollider.Get() != hit->collider) st.groundCollider = hit->collider;
     st.surface = hit->owner ? hit->owner->Surface() : SurfaceKind::Hard;
     st.compression = r.length - hit->distance;
     st.center = bt::ToGlm(r.start - fr.up * hit->distance);
