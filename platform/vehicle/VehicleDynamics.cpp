@@ -266,10 +266,7 @@ float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& 
     btVector3 v = body.getVelocityInLocalPoint(r.arm);
     float vf = v.dot(fr.forward);
     if (vf < 3.0f || t.steeringAssistRatio <= 0.0f) return angle;
-    float travel = std::atan2(v.dot(fr.right), vf) / kDegToRad;
-    float assisted =
-        std::clamp(angle, travel - VehicleDynamics::kPeakSlipAngle, travel + VehicleDynamics::kPeakSlipAngle);
-    return angle + (assisted - angle) * t.steeringAssistRatio;
+    return VehicleDynamics::AssistedSteer(angle, v.dot(fr.right), vf, t.steeringAssistRatio);
 }
 
 void SpinInAir(const VehicleTuning& t, const VehicleInputs& in, const Shares& sh, WheelSim& w, float dt) {
@@ -486,6 +483,20 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
     for (int i = 0; i < count; ++i) Spin(tuning, contacts[i], SlipVelocity(body, contacts[i]).dot(contacts[i].f), dt);
     for (auto* w : wheels) w->state.rotation = Turned(w->state.rotation, w->state.angularVelocity * dt);
     ApplyAero(body, fr, tuning, wheels, rays, dt);
+}
+
+float VehicleDynamics::AssistedSteer(float angle, float side, float forward, float ratio) {
+    // Most of the time the car travels well within the peak slip of the steer angle, where the
+    // clamp leaves the angle as it is: that is known without the arc tangent, as |atan x| <= |x|,
+    // with a margin far above the rounding of either side.
+    constexpr float kMargin = 0.01f;  // degrees
+    bool within = std::abs(angle) + std::abs(side) / forward / kDegToRad <= kPeakSlipAngle - kMargin;
+    float assisted = angle;
+    if (!within) {
+        float travel = std::atan2(side, forward) / kDegToRad;
+        assisted = std::clamp(angle, travel - kPeakSlipAngle, travel + kPeakSlipAngle);
+    }
+    return angle + (assisted - angle) * ratio;
 }
 
 float VehicleDynamics::ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground) {
