@@ -20,6 +20,26 @@ namespace {
 // collision sweep must stay well clear of the road below.
 constexpr float kSweptSphereRadius = 0.05f;
 
+// Where Transform::Position puts each wheel, with the matrix of their parent (the car's root, as a
+// rule) built once for all the wheels that share it instead of once per wheel: building it is most
+// of what placing a wheel costs.
+class WheelPlacer {
+public:
+    glm::vec3 Position(const Transform& wheel) {
+        const Transform* parent = wheel.Parent();
+        if (!parent) return wheel.LocalPosition();
+        if (parent != parent_) {
+            parent_ = parent;
+            parentToWorld_ = parent->LocalToWorldMatrix();
+        }
+        return glm::vec3(parentToWorld_ * glm::vec4(wheel.LocalPosition(), 1.0f));
+    }
+
+private:
+    const Transform* parent_ = nullptr;
+    glm::mat4 parentToWorld_{1.0f};
+};
+
 }  // namespace
 
 VehicleController::VehicleController() = default;
@@ -161,8 +181,9 @@ void VehicleController::BurnoutTrigger() {
 // its contacts.
 glm::vec3 VehicleController::InCarSpace(const Transform& wheel) const {
     const Transform* car = &GetTransform();
-    glm::vec3 point(0.0f);
-    const Transform* t = &wheel;
+    if (&wheel == car) return glm::vec3(0.0f);
+    glm::vec3 point = wheel.LocalPosition();  // the wheel's own rotation and scale leave its origin in place
+    const Transform* t = wheel.Parent();
     for (; t && t != car; t = t->Parent()) point = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * point);
     if (t) return point;
     return glm::vec3(car->WorldToLocalMatrix() * glm::vec4(wheel.Position(), 1.0f));  // not mounted under the car
@@ -173,6 +194,7 @@ void VehicleController::PrepareWheels() {
     btRigidBody& body = *body_->Bullet();
     btTransform toBody = body.getCenterOfMassTransform().inverse();
     glm::vec3 mountSum(0.0f);
+    WheelPlacer placer;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const VehicleWheel& w = wheels_[i];
         WheelCollider* c = w.collider.Get();
@@ -183,7 +205,7 @@ void VehicleController::PrepareWheels() {
         s.drive = w.drive;
         s.brake = w.brake;
         s.handbrake = w.handbrake;
-        glm::vec3 world = c->GetTransform().Position();
+        glm::vec3 world = placer.Position(c->GetTransform());
         s.mount = bt::ToGlm(toBody * bt::ToBt(world));
         mountSum += InCarSpace(c->GetTransform());
         sims_.push_back(&c->Sim());

@@ -35,10 +35,28 @@ struct Frame {
     float mass = 0.0f;
 };
 
-btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
+// The body `object` is when it moves (its velocity counts in a wheel's slip), else nullptr.
+const btRigidBody* MovingBody(const btCollisionObject* object) {
     const btRigidBody* body = object ? btRigidBody::upcast(object) : nullptr;
-    if (!body || (body->getInvMass() == 0.0f && !body->isKinematicObject())) return btVector3(0, 0, 0);
-    return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+    if (!body || (body->getInvMass() == 0.0f && !body->isKinematicObject())) return nullptr;
+    return body;
+}
+
+btVector3 VelocityAt(const btRigidBody& body, const btVector3& point) {
+    return body.getVelocityInLocalPoint(point - body.getCenterOfMassPosition());
+}
+
+btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
+    const btRigidBody* body = MovingBody(object);
+    return body ? VelocityAt(*body, point) : btVector3(0, 0, 0);
+}
+
+// The wheel's angle after turning by `angle`, within one turn. fmod is exact and leaves an angle
+// below a full turn as it is, so it is called only past one.
+float Turned(float rotation, float angle) {
+    constexpr float kTurn = 6.2831853f;
+    float turned = rotation + angle;
+    return std::abs(turned) < kTurn ? turned : std::fmod(turned, kTurn);
 }
 
 float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
@@ -50,6 +68,7 @@ float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 // the wheel's centre); a ray reaches further, to find the plane a sphere would touch.
 struct WheelRay {
     btVector3 mount, start;
+    btVector3 arm;  // the mount from the centre of mass
     float length = 0.0f;
     float reach = 0.0f;  // of the cast itself
 };
@@ -57,11 +76,36 @@ struct WheelRay {
 WheelRay RayOf(const Frame& fr, const WheelSetup& s) {
     WheelRay r;
     r.mount = fr.com * bt::ToBt(s.mount);
+    r.arm = r.mount - fr.com.getOrigin();
     r.start = r.mount + fr.up * s.radius;
     r.length = s.suspensionDistance + s.radius;
     r.reach = s.sphereCast ? r.length : r.length + s.radius / 0.1f;
     return r;
 }
+
+// Every wheel's ray for one step, found once for the ground query, the casts, the springs, the
+// steering and the aerodynamics. Held on the stack up to kMaxWheels wheels.
+class WheelRays {
+public:
+    WheelRays(const Frame& fr, std::span<WheelSim* const> wheels) {
+        WheelRay* rays = local_;
+        if (wheels.size() > static_cast<size_t>(kMaxWheels)) {
+            spill_.resize(wheels.size());
+            rays = spill_.data();
+        }
+        for (size_t i = 0; i < wheels.size(); ++i) rays[i] = RayOf(fr, wheels[i]->setup);
+        rays_ = {rays, wheels.size()};
+    }
+    WheelRays(const WheelRays&) = delete;
+    WheelRays& operator=(const WheelRays&) = delete;
+
+    const WheelRay& operator[](size_t i) const { return rays_[i]; }
+
+private:
+    WheelRay local_[kMaxWheels];
+    std::vector<WheelRay> spill_;
+    std::span<const WheelRay> rays_;
+};
 
 // What every wheel's cast may meet, found once for the whole car.
 struct Ground {
@@ -69,11 +113,12 @@ struct Ground {
     const TriangleCache* triangles = nullptr;  // the meshes' triangles near the wheels, when the car keeps them
 };
 
-Ground GroundNear(const PhysicsWorld& world, const Frame& fr, std::span<WheelSim* const> wheels,
+Ground GroundNear(const PhysicsWorld& world, const Frame& fr, std::span<WheelSim* const> wheels, const WheelRays& rays,
                   const CastFilter& filter, TriangleCache* triangles) {
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    for (const WheelSim* w : wheels) {
-        const WheelRay r = RayOf(fr, w->setup);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        const WheelSim* w = wheels[i];
+        const WheelRay& r = rays[i];
         const btVector3 pad(w->setup.radius, w->setup.radius, w->setup.radius);
         for (const btVector3& p : {r.start, r.start - fr.up * r.reach}) {
             lo.setMin(p - pad);
@@ -121,11 +166,10 @@ std::optional<PhysicsHit> WheelCast(const PhysicsWorld& world, const WheelSim& w
     return hit;
 }
 
-void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const Ground& ground,
+void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, const WheelRay& r, const Ground& ground,
                     const CastFilter& filter) {
     const WheelSetup& s = w.setup;
     WheelState& st = w.state;
-    const WheelRay r = RayOf(fr, s);
     auto hit = WheelCast(world, w, r, bt::ToGlm(fr.up), ground, filter);
     if (!hit) {
         st.grounded = false;
@@ -140,17 +184,17 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
     st.point = hit->point;
     st.normal = hit->normal;
     st.ground = hit->object;
-    st.groundCollider = hit->collider;
+    // Kept while the wheel stays on the same collider: a new handle shares (counts) its life anchor.
+    if (st.groundCollider.Get() != hit->collider) st.groundCollider = hit->collider;
     st.surface = hit->owner ? hit->owner->Surface() : SurfaceKind::Hard;
     st.compression = r.length - hit->distance;
     st.center = bt::ToGlm(r.start - fr.up * hit->distance);
 }
 
-float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w) {
+float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w, const WheelRay& r) {
     const WheelSetup& s = w.setup;
     const WheelState& st = w.state;
-    btVector3 mount = fr.com * bt::ToBt(s.mount);
-    btVector3 relative = body.getVelocityInLocalPoint(mount - fr.com.getOrigin()) - VelocityAt(st.ground, mount);
+    btVector3 relative = body.getVelocityInLocalPoint(r.arm) - VelocityAt(st.ground, r.mount);
     float compressionSpeed = -relative.dot(fr.up);
     float d = s.suspensionDistance;
     float force = s.spring.spring * (st.compression - s.spring.targetPosition * d) + s.spring.damper * compressionSpeed;
@@ -217,16 +261,12 @@ float Assist(float force, float forceAtPeak, float ratio) {
     return std::abs(force) <= limit ? force : Sign(force) * limit;
 }
 
-float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const WheelSim& w, float steer) {
+float SteerAngle(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const WheelRay& r, float steer) {
     float angle = steer * t.maxSteerAngle;
-    btVector3 mount = fr.com * bt::ToBt(w.setup.mount);
-    btVector3 v = body.getVelocityInLocalPoint(mount - fr.com.getOrigin());
+    btVector3 v = body.getVelocityInLocalPoint(r.arm);
     float vf = v.dot(fr.forward);
     if (vf < 3.0f || t.steeringAssistRatio <= 0.0f) return angle;
-    float travel = std::atan2(v.dot(fr.right), vf) / kDegToRad;
-    float assisted =
-        std::clamp(angle, travel - VehicleDynamics::kPeakSlipAngle, travel + VehicleDynamics::kPeakSlipAngle);
-    return angle + (assisted - angle) * t.steeringAssistRatio;
+    return VehicleDynamics::AssistedSteer(angle, v.dot(fr.right), vf, t.steeringAssistRatio);
 }
 
 void SpinInAir(const VehicleTuning& t, const VehicleInputs& in, const Shares& sh, WheelSim& w, float dt) {
@@ -248,10 +288,10 @@ void SpinInAir(const VehicleTuning& t, const VehicleInputs& in, const Shares& sh
     st.angularVelocity *= std::max(0.0f, 1.0f - 0.5f * dt);
 }
 
-void PushGround(const WheelState& st, const btVector3& impulse, const btVector3& point) {
-    auto* ground = st.ground ? const_cast<btRigidBody*>(btRigidBody::upcast(st.ground)) : nullptr;
+// The ground takes the opposite of what the wheel applies when it is a body that impulses move.
+void PushGround(const btRigidBody* ground, const btVector3& impulse, const btVector3& point) {
     if (ground && ground->getInvMass() > 0.0f)
-        ground->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
+        const_cast<btRigidBody*>(ground)->applyImpulse(-impulse, point - ground->getCenterOfMassPosition());
 }
 
 // One grounded wheel's tyre during a step. Prepared once from the step's starting
@@ -259,31 +299,45 @@ void PushGround(const WheelState& st, const btVector3& impulse, const btVector3&
 // share the body converge together (a locked axle alone holds the whole car).
 struct Contact {
     WheelSim* wheel = nullptr;
+    const btRigidBody* ground = nullptr;  // when it moves
     btVector3 f, side, point;
+    btVector3 arm;  // the point from the body's centre of mass
     float drive = 0.0f, resist = 0.0f, braking = 0.0f, lateralCap = 0.0f, available = 0.0f, locked = 0.0f;
     float accX = 0.0f, accY = 0.0f;  // force applied so far this step, N
-    // How much an impulse at the contact along f and along side changes the velocity there: the
-    // body's mass and pose stay as they are through the step's iterations.
+    // How much an impulse at the contact along f and along side changes the velocity there, times
+    // the step: the body's mass and pose stay as they are through the step's iterations.
     float denominatorX = 0.0f, denominatorY = 0.0f;
+    // What gravity adds along f and side over the step, m/s.
+    float gravityX = 0.0f, gravityY = 0.0f;
 };
 
+// The velocity of the body relative to the ground at the contact.
+btVector3 SlipVelocity(const btRigidBody& body, const Contact& c) {
+    btVector3 v = body.getVelocityInLocalPoint(c.arm);
+    return c.ground ? v - VelocityAt(*c.ground, c.point) : v;
+}
+
 Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const VehicleInputs& in,
-                const Shares& sh, WheelSim& w) {
+                const Shares& sh, WheelSim& w, float dt) {
     const WheelSetup& s = w.setup;
     WheelState& st = w.state;
     Contact c;
     c.wheel = &w;
+    c.ground = MovingBody(st.ground);
     btVector3 n = bt::ToBt(st.normal);
     c.point = bt::ToBt(st.point);
+    c.arm = c.point - fr.com.getOrigin();
     float delta = st.steerAngle * kDegToRad;
     btVector3 heading = fr.forward * std::cos(delta) + fr.right * std::sin(delta);
     c.f = heading - n * n.dot(heading);
     if (c.f.fuzzyZero()) c.f = fr.forward;
     c.f.normalize();
     c.side = n.cross(c.f);
-    c.denominatorX = body.computeImpulseDenominator(c.point, c.f);
-    c.denominatorY = body.computeImpulseDenominator(c.point, c.side);
-    btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(st.ground, c.point);
+    c.denominatorX = body.computeImpulseDenominator(c.point, c.f) * dt;
+    c.denominatorY = body.computeImpulseDenominator(c.point, c.side) * dt;
+    c.gravityX = fr.gravity.dot(c.f) * dt;
+    c.gravityY = fr.gravity.dot(c.side) * dt;
+    btVector3 v = SlipVelocity(body, c);
     float vx = v.dot(c.f);
     float vy = v.dot(c.side);
 
@@ -326,14 +380,13 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     return c;
 }
 
-void Solve(btRigidBody& body, const Frame& fr, Contact& c, float dt) {
-    const WheelState& st = c.wheel->state;
-    btVector3 v = body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(st.ground, c.point);
+void Solve(btRigidBody& body, Contact& c, float dt) {
+    btVector3 v = SlipVelocity(body, c);
     // Velocities as gravity will have changed them by the end of the step: no slope creep.
-    float vx = v.dot(c.f) + fr.gravity.dot(c.f) * dt;
-    float vy = v.dot(c.side) + fr.gravity.dot(c.side) * dt;
-    float stopX = c.accX - vx / (c.denominatorX * dt);
-    float stopY = c.accY - vy / (c.denominatorY * dt);
+    float vx = v.dot(c.f) + c.gravityX;
+    float vy = v.dot(c.side) + c.gravityY;
+    float stopX = c.accX - vx / c.denominatorX;
+    float stopY = c.accY - vy / c.denominatorY;
     float fx = c.drive + std::clamp(stopX - c.drive, -c.resist, c.resist);
     float fy = std::clamp(stopY, -c.lateralCap, c.lateralCap);
     float magnitude = std::sqrt(fx * fx + fy * fy);
@@ -344,8 +397,8 @@ void Solve(btRigidBody& body, const Frame& fr, Contact& c, float dt) {
     btVector3 impulse = (c.f * (fx - c.accX) + c.side * (fy - c.accY)) * dt;
     c.accX = fx;
     c.accY = fy;
-    body.applyImpulse(impulse, c.point - fr.com.getOrigin());
-    PushGround(st, impulse, c.point);
+    body.applyImpulse(impulse, c.arm);
+    PushGround(c.ground, impulse, c.point);
 }
 
 void Spin(const VehicleTuning& t, const Contact& c, float vx, float dt) {
@@ -366,7 +419,7 @@ void Spin(const VehicleTuning& t, const Contact& c, float vx, float dt) {
 }
 
 void ApplyAero(btRigidBody& body, const Frame& fr, const VehicleTuning& t, std::span<WheelSim* const> wheels,
-               float dt) {
+               const WheelRays& rays, float dt) {
     btVector3 v = body.getLinearVelocity();
     float speed = v.length();
     if (speed > 1.0e-4f) {
@@ -377,9 +430,10 @@ void ApplyAero(btRigidBody& body, const Frame& fr, const VehicleTuning& t, std::
     float down = t.aeroDownforce * vf * vf * dt;
     btVector3 front(0, 0, 0), rear(0, 0, 0);
     int nf = 0, nr = 0;
-    for (auto* w : wheels) {
-        (w->setup.isFront ? front : rear) += fr.com * bt::ToBt(w->setup.mount);
-        ++(w->setup.isFront ? nf : nr);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        bool isFront = wheels[i]->setup.isFront;
+        (isFront ? front : rear) += rays[i].mount;
+        ++(isFront ? nf : nr);
     }
     if (nf == 0 || nr == 0 || down <= 0.0f) return;
     body.applyImpulse(-fr.up * down * t.aeroBalance, front / nf - fr.com.getOrigin());
@@ -400,37 +454,49 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
     fr.gravity = body.getGravity();
     fr.mass = 1.0f / body.getInvMass();
     CastFilter filter{groundMask, false, &body};
-    const Ground ground = GroundNear(world, fr, wheels, filter, triangles);
-    for (auto* w : wheels) {
-        CastSuspension(world, fr, *w, ground, filter);
-        w->state.load = w->state.grounded ? SpringLoad(body, fr, *w) : 0.0f;
+    const WheelRays rays(fr, wheels);
+    const Ground ground = GroundNear(world, fr, wheels, rays, filter, triangles);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelSim& w = *wheels[i];
+        CastSuspension(world, fr, w, rays[i], ground, filter);
+        w.state.load = w.state.grounded ? SpringLoad(body, fr, w, rays[i]) : 0.0f;
     }
     ApplyAntiRoll(tuning.antiRoll, wheels);
     Shares shares = ComputeShares(tuning, wheels);
     Contact contacts[kMaxWheels];
     int count = 0;
-    for (auto* w : wheels) {
-        WheelState& st = w->state;
-        st.steerAngle = w->setup.steer ? SteerAngle(body, fr, tuning, *w, in.steer) : 0.0f;
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelSim& w = *wheels[i];
+        WheelState& st = w.state;
+        st.steerAngle = w.setup.steer ? SteerAngle(body, fr, tuning, rays[i], in.steer) : 0.0f;
         if (!st.grounded || count == kMaxWheels) {
-            SpinInAir(tuning, in, shares, *w, dt);
+            SpinInAir(tuning, in, shares, w, dt);
             continue;
         }
         btVector3 suspension = fr.up * st.load * dt;
         body.applyImpulse(suspension, bt::ToBt(st.center) - fr.com.getOrigin());
-        PushGround(st, suspension, bt::ToBt(st.point));
-        contacts[count++] = Prepare(body, fr, tuning, in, shares, *w);
+        PushGround(MovingBody(st.ground), suspension, bt::ToBt(st.point));
+        contacts[count++] = Prepare(body, fr, tuning, in, shares, w, dt);
     }
     for (int iteration = 0; iteration < kIterations; ++iteration)
-        for (int i = 0; i < count; ++i) Solve(body, fr, contacts[i], dt);
-    for (int i = 0; i < count; ++i) {
-        const Contact& c = contacts[i];
-        btVector3 v =
-            body.getVelocityInLocalPoint(c.point - fr.com.getOrigin()) - VelocityAt(c.wheel->state.ground, c.point);
-        Spin(tuning, c, v.dot(c.f), dt);
+        for (int i = 0; i < count; ++i) Solve(body, contacts[i], dt);
+    for (int i = 0; i < count; ++i) Spin(tuning, contacts[i], SlipVelocity(body, contacts[i]).dot(contacts[i].f), dt);
+    for (auto* w : wheels) w->state.rotation = Turned(w->state.rotation, w->state.angularVelocity * dt);
+    ApplyAero(body, fr, tuning, wheels, rays, dt);
+}
+
+float VehicleDynamics::AssistedSteer(float angle, float side, float forward, float ratio) {
+    // Most of the time the car travels well within the peak slip of the steer angle, where the
+    // clamp leaves the angle as it is: that is known without the arc tangent, as |atan x| <= |x|,
+    // with a margin far above the rounding of either side.
+    constexpr float kMargin = 0.01f;  // degrees
+    bool within = std::abs(angle) + std::abs(side) / forward / kDegToRad <= kPeakSlipAngle - kMargin;
+    float assisted = angle;
+    if (!within) {
+        float travel = std::atan2(side, forward) / kDegToRad;
+        assisted = std::clamp(angle, travel - kPeakSlipAngle, travel + kPeakSlipAngle);
     }
-    for (auto* w : wheels) w->state.rotation = std::fmod(w->state.rotation + w->state.angularVelocity * dt, 6.2831853f);
-    ApplyAero(body, fr, tuning, wheels, dt);
+    return angle + (assisted - angle) * ratio;
 }
 
 float VehicleDynamics::ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground) {

@@ -42,6 +42,11 @@ public:
                      std::span<WheelSim* const> wheels, float dt, uint32_t groundMask,
                      TriangleCache* triangles = nullptr);
 
+    /// The steering assist: the steer `angle` (degrees) held to within kPeakSlipAngle of the wheel's
+    /// direction of travel (`side` and `forward` > 0 m/s along the car's right and forward axes) by
+    /// `ratio` (0 leaves the angle, 1 holds it fully).
+    static float AssistedSteer(float angle, float side, float forward, float ratio);
+
     /// Velocity along the body's forward axis relative to `ground` (when it moves), m/s.
     static float ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground);
 };
