@@ -603,9 +603,10 @@ std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btC
         lo.setMin(to);
         hi.setMax(to);
         if (!bounds || !TestAabbAgainstAabb2(lo, hi, bounds->m_aabbMin, bounds->m_aabbMax)) return;
-        if (triangles && triangles->Holds(o)) {
-            TriangleCache::Hit held;
-            if (!triangles->Raycast(o, from, to, held)) return;
+        TriangleCache::Hit held;
+        const auto cast = triangles ? triangles->Raycast(o, from, to, held) : TriangleCache::Cast::NotHeld;
+        if (cast == TriangleCache::Cast::Missed) return;
+        if (cast == TriangleCache::Cast::Hit) {
             btVector3 point;
             point.setInterpolate3(from, to, held.fraction);
             open *= held.fraction;

@@ -167,10 +167,10 @@ TriangleCache::Segment::Segment(const btVector3& from, const btVector3& to)
 // Only the triangles in both the ray's columns and its rows can meet its bounds; they are tested
 // in the order they were gathered, as a walk through all of them would, so that of two hits at
 // the same share the same one wins.
-bool TriangleCache::Raycast(const btCollisionObject* object, const btVector3& from, const btVector3& to,
-                            Hit& hit) const {
+TriangleCache::Cast TriangleCache::Raycast(const btCollisionObject* object, const btVector3& from, const btVector3& to,
+                                           Hit& hit) const {
     const Mesh* m = Find(object);
-    if (!m) return false;
+    if (!m) return Cast::NotHeld;
     const Segment s(from, to);
     const Strips::Span x = columns_.Over(s.lo.x(), s.hi.x()), z = rows_.Over(s.lo.z(), s.hi.z());
     const uint64_t* columns = masks_.data() + m->masks;
@@ -183,7 +183,7 @@ bool TriangleCache::Raycast(const btCollisionObject* object, const btVector3& fr
             if (bounds_[at].Meet(s.lo, s.hi)) found |= Test(triangles_[at], s, hit);
         }
     }
-    return found;
+    return found ? Cast::Hit : Cast::Missed;
 }
 
 // The same test as Bullet's own ray against a triangle (btTriangleRaycastCallback), so a held

@@ -49,7 +49,11 @@ public:
         btVector3 normal{0, 1, 0};
         int triangle = -1;
     };
-    bool Raycast(const btCollisionObject* object, const btVector3& from, const btVector3& to, Hit& hit) const;
+    /// Whether the segment hit one of `object`'s triangles before `hit` (which it then becomes),
+    /// or missed them, or `object`'s triangles are not held: a caller that casts at any object
+    /// learns with one look whether to cast through the cache or the object's own shape.
+    enum class Cast { NotHeld, Missed, Hit };
+    Cast Raycast(const btCollisionObject* object, const btVector3& from, const btVector3& to, Hit& hit) const;
 
     /// How many times the triangles were gathered (a gathering walks every mesh's tree).
     int Gatherings() const { return gatherings_; }

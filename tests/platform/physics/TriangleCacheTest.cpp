@@ -197,7 +197,7 @@ void ExpectTheWalksHit(const TriangleCache& held, const Mesh& mesh, const Ray& r
                                     << r.to.x() << " " << r.to.y() << " " << r.to.z() << " before " << before);
     TriangleCache::Hit hit;
     hit.fraction = before;
-    const bool found = held.Raycast(&mesh.object, r.from, r.to, hit);
+    const bool found = held.Raycast(&mesh.object, r.from, r.to, hit) == TriangleCache::Cast::Hit;
     const Walked walked = WalkAll(mesh, r.from, r.to, before);
     ASSERT_EQ(found, walked.found);
     if (!found) return;
