@@ -238,6 +238,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (live.count(o)) PhysicsOwner::Of(o)->SyncToPhysics();  // an earlier sync may have removed it
     }
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
+    /// The stack of a walk through the broadphase's trees, kept so that no walk allocates one.
+    std::vector<const btDbvtNode*> walk;
 
     Impl() {
         for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
@@ -506,15 +508,25 @@ struct FilteredCallback : Base {
     }
 };
 
-struct CollectOverlapping : btBroadphaseAabbCallback {
-    const CastFilter* filter = nullptr;
-    std::vector<const btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (Passes(*filter, o)) found.push_back(o);
-        return true;
+// The leaves of `tree` whose bounds meet `box`, in the order btDbvt::collideTV visits them (the
+// broadphase's aabbTest), with a stack kept between calls and no virtual call per leaf.
+template <class Visit>
+void ForEachLeafMeeting(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
+                        Visit visit) {
+    if (!tree.m_root) return;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (!Intersect(n->volume, box)) continue;
+        if (n->isleaf()) {
+            visit(static_cast<const btBroadphaseProxy*>(n->data));
+            continue;
+        }
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
     }
-};
+}
 
 PhysicsHit MakeHit(const btCollisionObject* o, const btVector3& point, const btVector3& normal, float distance,
                    int part) {
@@ -580,10 +592,15 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 
 std::vector<const btCollisionObject*> PhysicsWorld::Overlapping(const glm::vec3& lo, const glm::vec3& hi,
                                                                 const CastFilter& filter) const {
-    CollectOverlapping collect;
-    collect.filter = &filter;
-    world_->getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
-    return std::move(collect.found);
+    // As the broadphase's aabbTest walks them: the moving objects' tree, then the resting ones'.
+    const btDbvtVolume box = btDbvtVolume::FromMM(bt::ToBt(lo), bt::ToBt(hi));
+    std::vector<const btCollisionObject*> found;
+    auto keep = [&](const btBroadphaseProxy* proxy) {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Passes(filter, o)) found.push_back(o);
+    };
+    for (const btDbvt& tree : impl_->broadphase.m_sets) ForEachLeafMeeting(tree, box, impl_->walk, keep);
+    return found;
 }
 
 std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btCollisionObject*>& candidates,

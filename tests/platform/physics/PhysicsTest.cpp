@@ -268,6 +268,41 @@ TEST_F(PhysicsTest, RaycastsAmongTheObjectsOfABoxFindWhatWorldCastsFind) {
     }
 }
 
+// The objects found for a box are those the broadphase's own search finds, in its order (the
+// nearest hit among them depends on it), while bodies fall among resting boxes and a box moves.
+TEST_F(PhysicsTest, OverlappingFindsWhatTheBroadphaseFindsInItsOrder) {
+    Ground();
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        boxes.push_back(scene.CreateObject("Box"));
+        boxes.back()->GetTransform().SetPosition(glm::vec3(i % 8 * 1.5f - 6, 0.5f + i / 8 % 2, i / 8 * 1.2f - 3));
+        boxes.back()->AddComponent<BoxCollider>()->SetSize(glm::vec3(1.0f + 0.1f * (i % 3)));
+    }
+    for (int i = 0; i < 6; ++i) Ball(glm::vec3(i * 2.0f - 5, 4 + i, i % 3 - 1.0f), 0.4f);
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    int compared = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 60) boxes[9]->GetTransform().SetPosition(glm::vec3(0.3f, 2.5f, 0.1f));
+        world.RunFrames(1);
+        for (float x = -7; x <= 7; x += 1.75f)
+            for (float z = -4; z <= 4; z += 2.0f) {
+                const glm::vec3 lo(x, -0.5f, z), hi(x + 2.5f, 3.0f, z + 1.5f);
+                Collect expected;
+                physics.Bullet().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), expected);
+                ASSERT_EQ(physics.Overlapping(lo, hi, {}), expected.found) << frame << " " << x << " " << z;
+                compared += expected.found.size() > 2;
+            }
+    }
+    EXPECT_GT(compared, 1000);  // most boxes asked about hold several objects
+}
+
 // Triangles held for a mesh are those of the mesh where it is now: a tilted mesh is hit where the
 // world's cast hits it, from above and from below, and after it moved (or the casts moved beyond
 // the held box) the triangles are gathered again, but not while neither happens.
