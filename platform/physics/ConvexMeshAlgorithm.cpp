@@ -248,16 +248,9 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     if (!Inside(lo, hi, lo_, hi_)) Gather(mesh, lo, hi);
     lastLo_ = lo;
     if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
-    // The bounds of a triangle meet the box exactly when the callback's own first test passes;
-    // a run's bounds hold its triangles' bounds, so a run they miss holds none that meet it.
-    for (std::size_t first = 0; first < triangles_.size(); first += kRun) {
-        const Run& run = runs_[first / kRun];
-        if (!TestAabbAgainstAabb2(run.lo, run.hi, lo, hi)) continue;
-        for (std::size_t k = first; k < std::min(first + kRun, triangles_.size()); ++k) {
-            const Triangle& t = triangles_[k];
-            if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
-        }
-    }
+    // The bounds of a triangle meet the box exactly when the callback's own first test passes.
+    for (const Triangle& t : triangles_)
+        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
 }
 
 // A triangle the tree reports for the shape's box is one the tree reports for any box around it,
@@ -289,19 +282,6 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     };
     Collect<decltype(add)> collect(lo_, hi_, add);
     mesh.processAllTriangles(&collect, lo_, hi_);
-    BuildRuns();
-}
-
-void ConvexMeshAlgorithm::NearTriangles::BuildRuns() {
-    runs_.clear();
-    for (std::size_t first = 0; first < triangles_.size(); first += kRun) {
-        Run run{triangles_[first].lo, triangles_[first].hi};
-        for (std::size_t k = first + 1; k < std::min(first + kRun, triangles_.size()); ++k) {
-            run.lo.setMin(triangles_[k].lo);
-            run.hi.setMax(triangles_[k].hi);
-        }
-        runs_.push_back(run);
-    }
 }
 
 }  // namespace engine

@@ -21,7 +21,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
-#include <cstddef>
 #include <vector>
 
 class btConcaveShape;
@@ -115,21 +114,13 @@ private:
             int part = 0;
             int index = 0;
         };
-        /// Bounds of kRun consecutive gathered triangles: a step's box meets few of them, and a run
-        /// whose bounds it misses is passed over at once.
-        struct Run {
-            btVector3 lo, hi;
-        };
-        static constexpr std::size_t kRun = 8;
         void Gather(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi);
-        void BuildRuns();
 
         const btConcaveShape* mesh_ = nullptr;
         btVector3 lo_{1, 1, 1}, hi_{0, 0, 0};          // empty until the first gathering
         btVector3 spanLo_{1, 1, 1}, spanHi_{0, 0, 0};  // the bounds of the gathered triangles
         btVector3 lastLo_{0, 0, 0};                    // the box asked for the step before, to see where it heads
         std::vector<Triangle> triangles_;
-        std::vector<Run> runs_;  // of triangles 0..kRun-1, kRun..2*kRun-1, ...
     };
 
     TriangleCallback triangles_;
