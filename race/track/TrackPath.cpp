@@ -109,15 +109,58 @@ void TrackPath::BuildBlocks() {
         const float pad = 0.01f + 1e-5f * extent;
         blocks_.push_back({box.loX - pad, box.loZ - pad, box.hiX + pad, box.hiZ + pad});
     }
+    for (std::size_t first = 0; first < blocks_.size(); first += kGroup) {
+        Box group = blocks_[first];
+        for (std::size_t b = first + 1; b < std::min(first + kGroup, blocks_.size()); ++b) {
+            group.loX = std::min(group.loX, blocks_[b].loX);
+            group.loZ = std::min(group.loZ, blocks_[b].loZ);
+            group.hiX = std::max(group.hiX, blocks_[b].hiX);
+            group.hiZ = std::max(group.hiZ, blocks_[b].hiZ);
+        }
+        groups_.push_back(group);
+    }
 }
 
-// Squared horizontal distance from `position` to a block's bounds, taken a hair short so that
-// rounding can never make a point of the block nearer than a bound it lies beyond.
-float TrackPath::Apart(std::size_t block, const glm::vec3& position) const {
-    const Box& box = blocks_[block];
+// Squared horizontal distance from `position` to a box, taken a hair short so that rounding can
+// never make a point of the box nearer than a bound it lies beyond.
+float TrackPath::Apart(const Box& box, const glm::vec3& position) {
     const float dx = std::max({box.loX - position.x, 0.0f, position.x - box.hiX});
     const float dz = std::max({box.loZ - position.z, 0.0f, position.z - box.hiZ});
     return (dx * dx + dz * dz) * 0.99999f;
+}
+
+// Whether `segment`, the seen-th of the walk, starts past the window.
+bool TrackPath::Beyond(const Search& search, std::size_t seen, std::size_t segment) const {
+    return !search.whole && seen > 0 && along_[segment] + search.lap - search.from > 2.0f * search.window;
+}
+
+// The walk goes on in runs of what is left of a group, then of a block: a run whose box lies
+// beyond the bound is passed over whole, and the walk ends within it when its last segment is
+// past the window. A group's box holds its blocks' boxes, so none of a passed group's blocks
+// would have been looked at. Each returns whether the walk has ended.
+bool TrackPath::WalkGroup(Search& search, std::size_t i, std::size_t seen, std::size_t run) const {
+    if (Apart(groups_[i / kGroupSpan], search.position) > search.bound)
+        return Beyond(search, seen + run - 1, i + run - 1);
+    for (std::size_t done = 0; done < run;) {
+        const std::size_t part = std::min(kBlock - (i + done) % kBlock, run - done);
+        if (WalkBlock(search, i + done, seen + done, part)) return true;
+        done += part;
+    }
+    return false;
+}
+
+bool TrackPath::WalkBlock(Search& search, std::size_t i, std::size_t seen, std::size_t run) const {
+    if (Apart(blocks_[i / kBlock], search.position) > search.bound) return Beyond(search, seen + run - 1, i + run - 1);
+    for (std::size_t k = 0; k < run; ++k) {
+        if (Beyond(search, seen + k, i + k)) return true;
+        search.sawHinted = search.sawHinted || i + k == search.hinted;
+        const Reach reach = ReachOf(i + k, search.position, search.hint, search.window);
+        if (reach.inWindow && reach.distance2 < search.best) {
+            search.best = reach.distance2;
+            search.bestAlong = reach.along;
+        }
+    }
+    return false;
 }
 
 std::pair<float, bool> TrackPath::Walk(const glm::vec3& position, float hint, float window, float bound,
@@ -126,37 +169,16 @@ std::pair<float, bool> TrackPath::Walk(const glm::vec3& position, float hint, fl
     // A driver asks every step near where it was: only the segments within the window of the
     // hint are looked at, from the one holding hint - window onwards.
     const bool whole = !(window < 0.5f * length_);
-    const float from = whole ? 0.0f : Wrap(hint - window);
-    std::size_t i = whole ? 0 : SegmentAt(from);
-    float best = kFar;
-    float bestAlong = 0.0f;
-    bool sawHinted = false;
-    float lap = 0.0f;  // a closed line's length once the walk has gone past its end
-    auto beyond = [&](std::size_t seen, std::size_t segment) {
-        return !whole && seen > 0 && along_[segment] + lap - from > 2.0f * window;
-    };
+    Search search{position, hint, window, bound, whole ? 0.0f : Wrap(hint - window), hinted, whole};
+    std::size_t i = whole ? 0 : SegmentAt(search.from);
     for (std::size_t seen = 0; seen < segments;) {
-        if (seen > 0 && i == 0 && closed_) lap += length_;
-        // The walk goes on in runs of what is left of a block: a run beyond the bound is passed
-        // over whole, and the walk ends within it when its last segment is past the window.
-        const std::size_t run = std::min({kBlock - i % kBlock, segments - i, segments - seen});
-        if (Apart(i / kBlock, position) > bound) {
-            if (beyond(seen + run - 1, i + run - 1)) break;
-        } else {
-            for (std::size_t k = 0; k < run; ++k) {
-                if (beyond(seen + k, i + k)) return {bestAlong, sawHinted};
-                sawHinted = sawHinted || i + k == hinted;
-                const Reach reach = ReachOf(i + k, position, hint, window);
-                if (reach.inWindow && reach.distance2 < best) {
-                    best = reach.distance2;
-                    bestAlong = reach.along;
-                }
-            }
-        }
+        if (seen > 0 && i == 0 && closed_) search.lap += length_;
+        const std::size_t run = std::min({kGroupSpan - i % kGroupSpan, segments - i, segments - seen});
+        if (WalkGroup(search, i, seen, run)) break;
         seen += run;
         i = (i + run) % segments;
     }
-    return {bestAlong, sawHinted};
+    return {search.bestAlong, search.sawHinted};
 }
 
 float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window) const {

@@ -3,6 +3,7 @@
 /// point lies, and the point a given distance further along in the driving
 /// direction (wrapping round on a loop, stopping at the end otherwise).
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,21 @@ private:
         float loX, loZ, hiX, hiZ;
     };
     static constexpr std::size_t kBlock = 4;
+    /// Blocks go in groups of kGroup, bounded by the union of their boxes: most of a window lies
+    /// far from the driver, and a group is passed over at the cost of one block.
+    static constexpr std::size_t kGroup = 4;
+    static constexpr std::size_t kGroupSpan = kBlock * kGroup;
+    /// One walk over a window: what it looks for, how far it has gone, the best point so far.
+    struct Search {
+        const glm::vec3& position;
+        float hint, window, bound, from;
+        std::size_t hinted;
+        bool whole;
+        float lap = 0.0f;  // a closed line's length once the walk has gone past its end
+        float best = std::numeric_limits<float>::max();
+        float bestAlong = 0.0f;
+        bool sawHinted = false;
+    };
     /// Where the point of a segment nearest to a position lies and how far it is from it.
     struct Reach {
         float along = 0.0f;
@@ -56,7 +72,10 @@ private:
     void BuildStretches();
     glm::vec3 SegmentDirection(std::size_t segment) const;
     Reach ReachOf(std::size_t segment, const glm::vec3& position, float hint, float window) const;
-    float Apart(std::size_t block, const glm::vec3& position) const;
+    static float Apart(const Box& box, const glm::vec3& position);
+    bool Beyond(const Search& search, std::size_t seen, std::size_t segment) const;
+    bool WalkGroup(Search& search, std::size_t i, std::size_t seen, std::size_t run) const;
+    bool WalkBlock(Search& search, std::size_t i, std::size_t seen, std::size_t run) const;
     /// The nearest point within the window, from a walk over the window's segments that passes
     /// over the blocks further than `bound` (squared metres); whether it looked at `hinted`.
     std::pair<float, bool> Walk(const glm::vec3& position, float hint, float window, float bound,
@@ -67,6 +86,7 @@ private:
     std::vector<float> span_;     // length of the segment from each point to the next, metres
     std::vector<float> heading_;  // of each segment, worked out once: bots ask for dozens a step
     std::vector<Box> blocks_;     // of segments 0..kBlock-1, kBlock..2*kBlock-1, ...
+    std::vector<Box> groups_;     // of blocks 0..kGroup-1, kGroup..2*kGroup-1, ...
     /// The segment holding the start of each stretch of `stretch_` metres (a segment's mean
     /// length): where the search for a distance's segment starts, a step or two from the end.
     std::vector<std::size_t> firstIn_;
