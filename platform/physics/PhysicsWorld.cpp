@@ -59,19 +59,27 @@ bool IsTrigger(const btCollisionObject* o) {
 // The objects of a world that can move: its bodies, and any other object that is not static.
 class Movers {
 public:
+    /// An object the world has just added, last in its list.
     void Add(btCollisionObject& object) { objects_.push_back(&object); }
-    void Remove(btCollisionObject& object) { std::erase(objects_, &object); }
-    /// In the order of the world's own list, as Bullet walks it. Removing an object moves the
-    /// world's last one into its place, so the order is restored before each walk.
+    /// Called for every object the world is about to remove, mover or not: removing one moves the
+    /// world's last object into its place, so the order is restored before the next walk.
+    void Remove(btCollisionObject& object) {
+        std::erase(objects_, &object);
+        reordered_ = true;
+    }
+    /// In the order of the world's own list, as Bullet walks it.
     const std::vector<btCollisionObject*>& InWorldOrder() {
+        if (!reordered_) return objects_;
         std::sort(objects_.begin(), objects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });
+        reordered_ = false;
         return objects_;
     }
 
 private:
     std::vector<btCollisionObject*> objects_;
+    bool reordered_ = false;
 };
 
 // Bullet's simulation islands (which objects the solver takes together, and in which order) found

@@ -78,9 +78,7 @@ bool HeadlessRaceWorld::LoadTrack(const std::string& mapId, std::string& error) 
 // Every load the store has in flight, delivered before the race goes on, all read before any is
 // delivered: what arrives in the middle of a race, or which loads arrive together, would
 // otherwise depend on the machine's load, and the same seed would no longer give the same race.
-void HeadlessRaceWorld::DeliverAll() {
-    while (store->Pending() > 0) store->Drain();
-}
+void HeadlessRaceWorld::DeliverAll() { store->Drain(); }
 
 Blueprint HeadlessRaceWorld::Model(const std::string& id) {
     if (auto found = models.find(id); found != models.end()) return found->second;
