@@ -380,7 +380,9 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     return c;
 }
 
-void Solve(btRigidBody& body, Contact& c, float dt) {
+// Returns whether the tyre's force changed: when no tyre's did over a whole pass, every later pass
+// would apply nothing but zero impulses.
+bool Solve(btRigidBody& body, Contact& c, float dt) {
     btVector3 v = SlipVelocity(body, c);
     // Velocities as gravity will have changed them by the end of the step: no slope creep.
     float vx = v.dot(c.f) + c.gravityX;
@@ -394,11 +396,13 @@ void Solve(btRigidBody& body, Contact& c, float dt) {
         fx *= c.available / magnitude;
         fy *= c.available / magnitude;
     }
+    if (fx == c.accX && fy == c.accY) return false;
     btVector3 impulse = (c.f * (fx - c.accX) + c.side * (fy - c.accY)) * dt;
     c.accX = fx;
     c.accY = fy;
     body.applyImpulse(impulse, c.arm);
     PushGround(c.ground, impulse, c.point);
+    return true;
 }
 
 void Spin(const VehicleTuning& t, const Contact& c, float vx, float dt) {
@@ -478,8 +482,11 @@ void VehicleDynamics::Step(PhysicsWorld& world, btRigidBody& body, const Vehicle
         PushGround(MovingBody(st.ground), suspension, bt::ToBt(st.point));
         contacts[count++] = Prepare(body, fr, tuning, in, shares, w, dt);
     }
-    for (int iteration = 0; iteration < kIterations; ++iteration)
-        for (int i = 0; i < count; ++i) Solve(body, contacts[i], dt);
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        bool changed = false;
+        for (int i = 0; i < count; ++i) changed |= Solve(body, contacts[i], dt);
+        if (!changed) break;
+    }
     for (int i = 0; i < count; ++i) Spin(tuning, contacts[i], SlipVelocity(body, contacts[i]).dot(contacts[i].f), dt);
     for (auto* w : wheels) w->state.rotation = Turned(w->state.rotation, w->state.angularVelocity * dt);
     ApplyAero(body, fr, tuning, wheels, rays, dt);
