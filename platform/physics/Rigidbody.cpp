@@ -355,7 +355,9 @@ void Rigidbody::SyncToPhysics() {
 
 void Rigidbody::SyncFromPhysics() {
     if (!body_) return;
-    GetTransform().SetPositionAndRotation(Position(), Rotation());
+    const glm::quat rotation = Rotation();  // Bullet keeps a matrix: one conversion, not one per use
+    GetTransform().SetPositionAndRotation(bt::ToGlm(body_->getCenterOfMassPosition()) - rotation * centerOfMass_,
+                                          rotation);
 }
 
 }  // namespace engine
