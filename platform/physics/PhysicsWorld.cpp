@@ -152,7 +152,10 @@ public:
         }
         movers_.Add(object);
     }
-    void Leave(btCollisionObject& object) { movers_.Remove(object); }
+    void Leave(btCollisionObject& object) {
+        movers_.Remove(object);
+        sweep_.Forget(object);
+    }
 
     // The broadphase's tree, and the order of the pairs found in it, follow the order of the updates.
     void updateAabbs() override {
@@ -213,7 +216,7 @@ private:
         hit.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
         btTransform to = predicted;
         to.setBasis(body.getWorldTransform().getBasis());
-        MotionSweep::Sweep(*getBroadphase(), sphere, body.getWorldTransform(), to, hit);
+        sweep_.Sweep(*getBroadphase(), sphere, body.getWorldTransform(), to, hit);
         return hit.hasHit() && hit.m_closestHitFraction < 1.0f;
     }
 
@@ -257,6 +260,7 @@ private:
 
     Movers movers_;
     MoverIslands islands_{movers_};
+    MotionSweep sweep_;
 };
 
 }  // namespace

@@ -124,16 +124,28 @@ protected:
         world_.addCollisionObject(&object);
     }
 
-    // Sweeps many spheres, near the ground and through it, slow and fast, with a result callback
-    // from `make`, through Bullet and through MotionSweep; returns how many hit.
+    // Sweeps `sphere` from `from` to `to` through Bullet and through MotionSweep, each with a result
+    // callback from `make`, and expects the same; returns whether it hit.
     template <class Callback, class Make>
-    int SweepBoth(Make make) {
+    bool SweepOnce(Make make, const btSphereShape& sphere, const btTransform& from, const btTransform& to,
+                   btScalar allowed = 0) {
+        Callback bullet = make(from.getOrigin(), to.getOrigin()), ours = make(from.getOrigin(), to.getOrigin());
+        world_.convexSweepTest(&sphere, from, to, bullet, allowed);
+        sweep_.Sweep(*world_.getBroadphase(), sphere, from, to, ours, allowed);
+        ExpectSame(bullet, ours);
+        return ours.hasHit();
+    }
+
+    // Sweeps many spheres, near the ground and through it, slow and fast, anywhere on it; returns
+    // how many hit.
+    template <class Callback, class Make>
+    int SweepScattered(Make make) {
         std::mt19937 random(11);
         std::uniform_real_distribution<float> across(-5.5f, 5.5f), up(-0.2f, 2.0f), unit(-1.0f, 1.0f);
         const float lengths[] = {0.0f, 1e-4f, 0.01f, 0.2f, 1.0f, 4.0f, 15.0f};
         const float radii[] = {0.05f, 0.2f, 0.5f};
         int hits = 0;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 600 && !HasFailure(); ++i) {
             const btVector3 start(across(random), up(random), across(random));
             btVector3 direction(unit(random), unit(random), unit(random));
             if (direction.fuzzyZero()) direction = btVector3(0, -1, 0);
@@ -141,14 +153,25 @@ protected:
             const btQuaternion turn(btVector3(unit(random), unit(random), unit(random)).normalized(), 3 * unit(random));
             const btTransform from(turn, start);
             const btTransform to(i % 3 ? turn : btQuaternion::getIdentity(), end);
-            const btSphereShape sphere(radii[i % 3]);
-            const btScalar allowed = i % 4 ? 0.0f : 0.04f;
-            Callback bullet = make(start, end), ours = make(start, end);
-            world_.convexSweepTest(&sphere, from, to, bullet, allowed);
-            MotionSweep::Sweep(*world_.getBroadphase(), sphere, from, to, ours, allowed);
-            ExpectSame(bullet, ours);
-            if (HasFailure()) return hits;
-            hits += ours.hasHit();
+            hits += SweepOnce<Callback>(make, btSphereShape(radii[i % 3]), from, to, i % 4 ? 0.0f : 0.04f);
+        }
+        return hits;
+    }
+
+    // Sweeps a body's sphere step by step along a wavy way across the ground and back, low
+    // enough to meet its bumps now and then, as a fast car is swept; returns how many hit.
+    int SweepAlongAWay(int steps) {
+        using Closest = Recording<btCollisionWorld::ClosestConvexResultCallback>;
+        auto make = [](const btVector3& a, const btVector3& b) { return Closest(a, b); };
+        const btSphereShape sphere(0.2f);
+        int hits = 0;
+        btVector3 at(-5.5f, 0.45f, -5.0f);
+        for (int i = 0; i < steps && !HasFailure(); ++i) {
+            const float t = 0.05f * i;
+            const btVector3 next(-5.5f + 5.5f * (1 - std::cos(t)), 0.45f + 0.1f * std::sin(7 * t), -5.0f + 0.5f * t);
+            const btTransform from(btQuaternion(btVector3(0, 1, 0), t), at);
+            hits += SweepOnce<Closest>(make, sphere, from, btTransform(from.getRotation(), next));
+            at = next;
         }
         return hits;
     }
@@ -161,11 +184,12 @@ protected:
     btBoxShape boxShape_{btVector3(0.5f, 0.4f, 0.6f)};
     btSphereShape ballShape_{0.6f};
     btCollisionObject box_, ball_;
+    MotionSweep sweep_;
 };
 
 TEST_F(MotionSweepTest, MeetsWhatBulletsSweepMeetsInItsOrder) {
     using Closest = Recording<btCollisionWorld::ClosestConvexResultCallback>;
-    const int hits = SweepBoth<Closest>([](const btVector3& a, const btVector3& b) { return Closest(a, b); });
+    const int hits = SweepScattered<Closest>([](const btVector3& a, const btVector3& b) { return Closest(a, b); });
     EXPECT_GT(hits, 150);
     EXPECT_LT(hits, 550);
 }
@@ -177,13 +201,34 @@ TEST_F(MotionSweepTest, KeepsTheFiltersAndTheRulesOfABodysOwnMotion) {
     box_.setCollisionFlags(box_.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     meshes_.back().object.getBroadphaseHandle()->m_collisionFilterGroup = 4;
     using Other = Recording<MotionSweep::ClosestOther>;
-    const int hits = SweepBoth<Other>([&](const btVector3& a, const btVector3& b) {
+    const int hits = SweepScattered<Other>([&](const btVector3& a, const btVector3& b) {
         Other other(&ball_, a, b, &dispatcher_);
         other.allowedPenetration = 0.04f;
         other.m_collisionFilterMask = ~4;
         return other;
     });
     EXPECT_GT(hits, 100);
+}
+
+TEST_F(MotionSweepTest, KeepsTheTrianglesAroundABodysWayForTheSweepsThatFollow) {
+    const int hits = SweepAlongAWay(200);
+    EXPECT_GT(hits, 10);
+    EXPECT_LT(hits, 150);
+    EXPECT_LT(sweep_.Gatherings(), 200 / 4);
+}
+
+TEST_F(MotionSweepTest, GathersAgainWhenAMeshChangesItsShapeOrItsScale) {
+    SweepAlongAWay(60);
+    const int kept = sweep_.Gatherings();
+    // The ground, raised under the way: the same shape at another scale, then the ramp's shape.
+    Mesh& ground = meshes_.front();
+    ground.shape->setLocalScaling(btVector3(1, 2.5f, 1));
+    world_.updateSingleAabb(&ground.object);
+    EXPECT_GT(SweepAlongAWay(60), 0);
+    EXPECT_GT(sweep_.Gatherings(), kept);
+    ground.object.setCollisionShape(meshes_[2].shape.get());
+    world_.updateSingleAabb(&ground.object);
+    SweepAlongAWay(60);
 }
 
 }  // namespace
