@@ -174,14 +174,15 @@ public:
 
     // Bullet's two passes of continuous collision, each body's sphere swept by MotionSweep: a
     // contact ahead of every fast body that will hit something over the step, then each body
-    // moved on, stopped where its sweep hits.
+    // moved on, stopped where its sweep hits. Both follow Bullet's own (btDiscreteDynamicsWorld.cpp,
+    // zlib licence) step by step, so that they give the same contacts and poses.
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) PredictContact(*m_nonStaticRigidBodies[i], timeStep);
     }
 
     void integrateTransforms(btScalar timeStep) override {
-        // Bullet's bounce off predicted contacts is a pass of its own, which Bullet's integration keeps.
+        // The bounce off predicted contacts, when it is turned on, is a pass of Bullet's integration.
         if (m_applySpeculativeContactRestitution) {
             btDiscreteDynamicsWorld::integrateTransforms(timeStep);
             return;
