@@ -14,6 +14,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConvexMeshAlgorithm.h"
+#include "platform/physics/MotionSweep.h"
 #include "platform/physics/PhysicsOwner.h"
 #include "platform/physics/TriangleCache.h"
 
@@ -151,7 +152,10 @@ public:
         }
         movers_.Add(object);
     }
-    void Leave(btCollisionObject& object) { movers_.Remove(object); }
+    void Leave(btCollisionObject& object) {
+        movers_.Remove(object);
+        sweep_.Forget(object);
+    }
 
     // The broadphase's tree, and the order of the pairs found in it, follow the order of the updates.
     void updateAabbs() override {
@@ -168,9 +172,96 @@ public:
         }
     }
 
+    // Bullet's two passes of continuous collision, each body's sphere swept by MotionSweep: a
+    // contact ahead of every fast body that will hit something over the step, then each body
+    // moved on, stopped where its sweep hits. Both follow Bullet's own (btDiscreteDynamicsWorld.cpp,
+    // zlib licence) step by step, so that they give the same contacts and poses.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) PredictContact(*m_nonStaticRigidBodies[i], timeStep);
+    }
+
+    void integrateTransforms(btScalar timeStep) override {
+        // The bounce off predicted contacts, when it is turned on, is a pass of Bullet's integration.
+        if (m_applySpeculativeContactRestitution) {
+            btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) Integrate(*m_nonStaticRigidBodies[i], timeStep);
+    }
+
 private:
+    /// Whether `body` moves by itself this step, and if so where to (`predicted`), its hit
+    /// fraction reset as Bullet's passes reset it.
+    static bool Predict(btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+        body.setHitFraction(1.0f);
+        if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
+        body.predictIntegratedTransform(timeStep, predicted);
+        return true;
+    }
+
+    /// Whether `body`, moving on to `predicted`, is swept, as Bullet decides it.
+    bool Sweeps(const btRigidBody& body, const btTransform& predicted) {
+        const btScalar squareMotion = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+        const btScalar threshold = body.getCcdSquareMotionThreshold();
+        return getDispatchInfo().m_useContinuous && threshold && threshold < squareMotion &&
+               body.getCollisionShape()->isConvex();
+    }
+
+    /// Whether the body's sphere, swept from its pose to `predicted` (turned as the body is now),
+    /// hits something short of it, as `hit` tells.
+    bool SweepHits(btRigidBody& body, const btTransform& predicted, MotionSweep::ClosestOther& hit) {
+        const btSphereShape sphere(body.getCcdSweptSphereRadius());
+        hit.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+        hit.m_collisionFilterGroup = body.getBroadphaseProxy()->m_collisionFilterGroup;
+        hit.m_collisionFilterMask = body.getBroadphaseProxy()->m_collisionFilterMask;
+        btTransform to = predicted;
+        to.setBasis(body.getWorldTransform().getBasis());
+        sweep_.Sweep(*getBroadphase(), sphere, body.getWorldTransform(), to, hit);
+        return hit.hasHit() && hit.m_closestHitFraction < 1.0f;
+    }
+
+    // A contact point where the sweep hits, as Bullet's createPredictiveContactsInternal adds it.
+    void PredictContact(btRigidBody& body, btScalar timeStep) {
+        btTransform predicted;
+        if (!Predict(body, timeStep, predicted) || !Sweeps(body, predicted)) return;
+        const btVector3& origin = body.getWorldTransform().getOrigin();
+        MotionSweep::ClosestOther hit(&body, origin, predicted.getOrigin(), m_dispatcher1);
+        if (!SweepHits(body, predicted, hit)) return;
+        const btVector3 reached = (predicted.getOrigin() - origin) * hit.m_closestHitFraction;
+        const btScalar distance = reached.dot(-hit.m_hitNormalWorld);
+        btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.m_hitCollisionObject);
+        m_predictiveManifolds.push_back(manifold);
+        const btVector3 worldPointB = origin + reached;
+        const btVector3 localPointB = hit.m_hitCollisionObject->getWorldTransform().inverse() * worldPointB;
+        btManifoldPoint point(btVector3(0, 0, 0), localPointB, hit.m_hitNormalWorld, distance);
+        btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+        added.m_combinedRestitution = 0;
+        added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, hit.m_hitCollisionObject);
+        added.m_positionWorldOnA = origin;
+        added.m_positionWorldOnB = worldPointB;
+    }
+
+    // The body moved on over the step, or only as far as its sweep hits, as Bullet's
+    // integrateTransformsInternal moves it.
+    void Integrate(btRigidBody& body, btScalar timeStep) {
+        btTransform predicted;
+        if (!Predict(body, timeStep, predicted)) return;
+        if (Sweeps(body, predicted)) {
+            MotionSweep::ClosestOther hit(&body, body.getWorldTransform().getOrigin(), predicted.getOrigin(),
+                                          m_dispatcher1);
+            if (SweepHits(body, predicted, hit)) {
+                body.setHitFraction(hit.m_closestHitFraction);
+                body.predictIntegratedTransform(timeStep * body.getHitFraction(), predicted);
+                body.setHitFraction(0.0f);
+            }
+        }
+        body.proceedToTransform(predicted);
+    }
+
     Movers movers_;
     MoverIslands islands_{movers_};
+    MotionSweep sweep_;
 };
 
 }  // namespace
