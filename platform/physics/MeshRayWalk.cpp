@@ -1,0 +1,125 @@
+#include "platform/physics/MeshRayWalk.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
+namespace engine {
+namespace {
+
+/// The mesh's triangle `index` of `part`, read as the leaves of Bullet's walks read it
+/// (btBvhTriangleMeshShape::performRaycast's node callback; Bullet, zlib licence).
+template <class Visit>
+void ForEachTriangle(const btStridingMeshInterface& mesh, int part, Visit visit) {
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, type, stride, &indexBase, indexStride, faces,
+                                          indexType, part);
+    const btVector3& scaling = mesh.getScaling();
+    for (int face = 0; face < faces; ++face) {
+        const unsigned char* corners = indexBase + face * indexStride;
+        btVector3 v[3];
+        for (int j = 2; j >= 0; --j) {
+            int at = 0;
+            switch (indexType) {
+                case PHY_INTEGER:
+                    at = reinterpret_cast<const unsigned int*>(corners)[j];
+                    break;
+                case PHY_SHORT:
+                    at = reinterpret_cast<const unsigned short*>(corners)[j];
+                    break;
+                case PHY_UCHAR:
+                    at = corners[j];
+                    break;
+                default:
+                    break;
+            }
+            if (type == PHY_FLOAT) {
+                const auto* p = reinterpret_cast<const float*>(vertexBase + at * stride);
+                v[j] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+            } else {
+                const auto* p = reinterpret_cast<const double*>(vertexBase + at * stride);
+                v[j] = btVector3(btScalar(p[0] * scaling.getX()), btScalar(p[1] * scaling.getY()),
+                                 btScalar(p[2] * scaling.getZ()));
+            }
+        }
+        visit(v);
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+}  // namespace
+
+std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape) {
+    const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+    if (!bvh || !const_cast<btOptimizedBvh*>(bvh)->isQuantized()) return nullptr;
+    const auto& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
+    if (nodes.size() == 0) return nullptr;
+    std::unique_ptr<MeshRayWalk> walk(new MeshRayWalk);
+    walk->shape_ = &shape;
+    walk->bvh_ = bvh;
+    walk->mesh_ = shape.getMeshInterface();
+    // The root's escape index is the number of nodes in use.
+    const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    walk->nodes_.assign(&nodes[0], &nodes[0] + count);
+    walk->bounds_.reserve(2 * static_cast<size_t>(count));
+    for (const btQuantizedBvhNode& node : walk->nodes_) {
+        walk->bounds_.push_back(bvh->unQuantize(node.m_quantizedAabbMin));
+        walk->bounds_.push_back(bvh->unQuantize(node.m_quantizedAabbMax));
+    }
+    walk->ReadTriangles();
+    return walk;
+}
+
+void MeshRayWalk::ReadTriangles() {
+    for (int part = 0; part < mesh_->getNumSubParts(); ++part) {
+        first_.push_back(triangles_.size());
+        ForEachTriangle(*mesh_, part, [&](const btVector3* v) { triangles_.push_back({{v[0], v[1], v[2]}}); });
+    }
+}
+
+bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const {
+    return &shape == shape_ && const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh() == bvh_ &&
+           shape.getMeshInterface() == mesh_;
+}
+
+// btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay for a ray without a box's extents (Bullet,
+// zlib licence), over the copied nodes and their unquantized bounds.
+void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangleCallback& callback) const {
+    btVector3 direction = to - from;
+    direction.normalize();
+    const btScalar lambdaMax = direction.dot(to - from);
+    for (int axis = 0; axis < 3; ++axis)
+        direction[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    unsigned short quantizedLo[3], quantizedHi[3];
+    bvh_->quantizeWithClamp(quantizedLo, lo, 0);
+    bvh_->quantizeWithClamp(quantizedHi, hi, 1);
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i < count;) {
+        const btQuantizedBvhNode& node = nodes_[i];
+        btScalar param = 1.0;
+        const bool meets =
+            testQuantizedAabbAgainstQuantizedAabb(quantizedLo, quantizedHi, node.m_quantizedAabbMin,
+                                                  node.m_quantizedAabbMax) &&
+            btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
+        if (!node.isLeafNode()) {
+            i += meets ? 1 : node.getEscapeIndex();
+            continue;
+        }
+        if (meets) {
+            const Triangle& held = triangles_[first_[node.getPartId()] + node.getTriangleIndex()];
+            btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
+            callback.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());
+        }
+        ++i;
+    }
+}
+
+}  // namespace engine
