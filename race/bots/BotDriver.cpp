@@ -239,7 +239,7 @@ float BotDriver::Avoid(const IVehicle& vehicle, const Sight& now, float* speedCa
     filter.ignore = body->Bullet();
     const glm::vec3 origin = now.position + now.up * 0.6f + now.forward * 1.8f;
     const std::optional<engine::PhysicsHit> hit =
-        engine::PhysicsScene::WorldOf(*scene).Raycast(origin, dir, length, filter);
+        rays.Raycast(engine::PhysicsScene::WorldOf(*scene), origin, dir, length, filter);
     const bool blocking = hit && (hit->owner && hit->owner->Body() ? true : std::abs(hit->normal.y) < 0.6f);
     if (!blocking) return Delayed(0.0f, 1e6f, now.time, speedCap);
     // An obstacle straight ahead is passed on the side already chosen, else on the side the

@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Handle.h"
+#include "platform/physics/MeshRaycast.h"
 #include "race/track/TrackPath.h"
 #include "vehicles/input/DrivingInputBase.h"
 
@@ -132,6 +133,8 @@ private:
     mutable engine::Handle<engine::Rigidbody> following;
     mutable CarLimits limits;
     mutable std::deque<Decision> decisions;
+    /// The avoidance rays, through the track's meshes by walks of their trees made once.
+    mutable engine::MeshRaycast rays;
     mutable float heldShift = 0.0f;
     mutable double heldUntil = -1.0;
     /// The speed the coming bends allow, planned every few steps (a plan, not a reflex).
