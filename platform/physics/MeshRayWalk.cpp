@@ -1,5 +1,7 @@
 #include "platform/physics/MeshRayWalk.h"
 
+#include <emmintrin.h>
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
@@ -51,6 +53,26 @@ void ForEachTriangle(const btStridingMeshInterface& mesh, int part, Visit visit)
     mesh.unLockReadOnlyVertexBase(part);
 }
 
+/// testQuantizedAabbAgainstQuantizedAabb of a ray's quantized bounds against a node's, all six
+/// sides in one go: a node holds its low corner, its high corner and its escape index in eight
+/// 16-bit lanes, and a side is met when the saturating difference of its pair is zero.
+class QuantizedBounds {
+public:
+    QuantizedBounds(const unsigned short* lo, const unsigned short* hi)
+        : high_(_mm_setr_epi16(short(hi[0]), short(hi[1]), short(hi[2]), -1, -1, -1, -1, -1)),
+          low_(_mm_setr_epi16(0, 0, 0, short(lo[0]), short(lo[1]), short(lo[2]), 0, 0)) {}
+    bool Meet(const btQuantizedBvhNode& node) const {
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&node));
+        const __m128i apart = _mm_or_si128(_mm_subs_epu16(n, high_), _mm_subs_epu16(low_, n));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(apart, _mm_setzero_si128())) == 0xFFFF;
+    }
+
+private:
+    __m128i high_, low_;  // the ray's high corner against the node's low one, its low against the node's high
+};
+
+static_assert(sizeof(btQuantizedBvhNode) == 16, "a node's corners and escape index fill the eight lanes");
+
 }  // namespace
 
 std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape) {
@@ -101,13 +123,13 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     unsigned short quantizedLo[3], quantizedHi[3];
     bvh_->quantizeWithClamp(quantizedLo, lo, 0);
     bvh_->quantizeWithClamp(quantizedHi, hi, 1);
+    const QuantizedBounds quantized(quantizedLo, quantizedHi);
     const int count = static_cast<int>(nodes_.size());
     for (int i = 0; i < count;) {
         const btQuantizedBvhNode& node = nodes_[i];
         btScalar param = 1.0;
         const bool meets =
-            testQuantizedAabbAgainstQuantizedAabb(quantizedLo, quantizedHi, node.m_quantizedAabbMin,
-                                                  node.m_quantizedAabbMax) &&
+            quantized.Meet(node) &&
             btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
         if (!node.isLeafNode()) {
             i += meets ? 1 : node.getEscapeIndex();

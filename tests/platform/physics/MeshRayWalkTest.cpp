@@ -21,6 +21,10 @@ struct LastHit : btTriangleRaycastCallback {
         : btTriangleRaycastCallback(from, to, flags) {
         m_hitFraction = before;
     }
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        ++offered;
+        btTriangleRaycastCallback::processTriangle(triangle, part, index);
+    }
     btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int, int index) override {
         normal = hitNormal;
         triangle = index;
@@ -30,6 +34,7 @@ struct LastHit : btTriangleRaycastCallback {
     btVector3 normal{0, 0, 0};
     int triangle = -1;
     int reports = 0;  // every nearer hit is reported as the walk comes to it
+    int offered = 0;  // the leaves the walk came to
 };
 
 bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -106,6 +111,7 @@ TEST(MeshRayWalkTest, GivesTheHitOfBulletsWalkForRaysOfEveryKind) {
         ASSERT_TRUE(SameBits(ours.m_hitFraction, bullets.m_hitFraction)) << i;
         ASSERT_EQ(ours.triangle, bullets.triangle) << i;
         ASSERT_EQ(ours.reports, bullets.reports) << i;
+        ASSERT_EQ(ours.offered, bullets.offered) << i;
         for (int axis = 0; axis < 3; ++axis) ASSERT_TRUE(SameBits(ours.normal[axis], bullets.normal[axis])) << i;
         hits += bullets.triangle >= 0;
     }
