@@ -81,7 +81,7 @@ std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape
     const auto& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
     if (nodes.size() == 0) return nullptr;
     std::unique_ptr<MeshRayWalk> walk(new MeshRayWalk);
-    walk->shape_ = &shape;
+    walk->print_ = PrintOf(shape);
     walk->bvh_ = bvh;
     walk->mesh_ = shape.getMeshInterface();
     // The root's escape index is the number of nodes in use.
@@ -103,10 +103,29 @@ void MeshRayWalk::ReadTriangles() {
     }
 }
 
-bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const {
-    return &shape == shape_ && const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh() == bvh_ &&
-           shape.getMeshInterface() == mesh_;
+MeshRayWalk::Print MeshRayWalk::PrintOf(const btBvhTriangleMeshShape& shape) {
+    Print print;
+    print.shape = &shape;
+    btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+    print.bvh = bvh;
+    print.mesh = shape.getMeshInterface();
+    if (bvh) {
+        static const unsigned short kLow[3] = {0, 0, 0}, kHigh[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+        print.nodes = bvh->getQuantizedNodeArray().size();
+        print.low = bvh->unQuantize(kLow);
+        print.high = bvh->unQuantize(kHigh);
+    }
+    if (!print.mesh || print.mesh->getNumSubParts() == 0) return print;
+    const unsigned char* indices = nullptr;
+    int stride = 0, indexStride = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+    print.mesh->getLockedReadOnlyVertexIndexBase(&print.vertices, print.vertexCount, type, stride, &indices,
+                                                 indexStride, print.faces, indexType, 0);
+    print.mesh->unLockReadOnlyVertexBase(0);
+    return print;
 }
+
+bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const { return PrintOf(shape) == print_; }
 
 // btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay for a ray without a box's extents (Bullet,
 // zlib licence), over the copied nodes and their unquantized bounds.

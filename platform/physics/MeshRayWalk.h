@@ -7,9 +7,11 @@
 /// for every node of every ray (unquantizing its bounds, adding a box cast's zero extents) and
 /// for every leaf (calls through the mesh's interface to lock and unlock it) is done once.
 ///
-/// A ray far out over a track's terrain walks a hundred nodes of its tree, so this is most of a
+/// A ray far out over a track's terrain walks dozens of nodes of its tree, so this is most of a
 /// driver's look ahead. Made from the shape as it is: a shape whose tree or triangles change
-/// needs a new walk (Fits tells whether it still fits).
+/// needs a new walk. Fits tells whether it still fits, by the shape's, its tree's and its
+/// triangles' addresses and what the tree spans and holds: a shape made where a dead one was,
+/// out of other triangles, does not pass for it.
 #include <memory>
 #include <vector>
 
@@ -37,10 +39,22 @@ private:
         btVector3 v[3];
     };
 
+    /// What tells a shape's tree and triangles apart from those of another one made in their place.
+    struct Print {
+        const btBvhTriangleMeshShape* shape = nullptr;
+        const btQuantizedBvh* bvh = nullptr;
+        const btStridingMeshInterface* mesh = nullptr;
+        const unsigned char* vertices = nullptr;
+        int nodes = 0, vertexCount = 0, faces = 0;
+        btVector3 low{0, 0, 0}, high{0, 0, 0};
+        bool operator==(const Print&) const = default;
+    };
+
     MeshRayWalk() = default;
+    static Print PrintOf(const btBvhTriangleMeshShape& shape);
     void ReadTriangles();
 
-    const btBvhTriangleMeshShape* shape_ = nullptr;
+    Print print_;
     const btQuantizedBvh* bvh_ = nullptr;
     const btStridingMeshInterface* mesh_ = nullptr;
     std::vector<btQuantizedBvhNode> nodes_;

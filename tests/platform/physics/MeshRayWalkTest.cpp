@@ -142,5 +142,21 @@ TEST(MeshRayWalkTest, ReadsScaledTrianglesOfShortIndicesAsBulletDoes) {
     EXPECT_GT(hits, 100);
 }
 
+// A walk fits only the shape it was made from, not one made in its place out of other triangles.
+TEST(MeshRayWalkTest, FitsOnlyTheShapeItWasMadeFrom) {
+    std::mt19937 random(7);
+    const std::unique_ptr<btTriangleMesh> triangles = Fixture(random);
+    alignas(btBvhTriangleMeshShape) unsigned char place[sizeof(btBvhTriangleMeshShape)];
+    auto* shape = new (place) btBvhTriangleMeshShape(triangles.get(), true);
+    const std::unique_ptr<MeshRayWalk> walk = MeshRayWalk::Of(*shape);
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->Fits(*shape));
+    shape->~btBvhTriangleMeshShape();
+    triangles->addTriangle(btVector3(0, 9, 0), btVector3(1, 9, 0), btVector3(0, 9, 1));
+    shape = new (place) btBvhTriangleMeshShape(triangles.get(), true);
+    EXPECT_FALSE(walk->Fits(*shape));
+    shape->~btBvhTriangleMeshShape();
+}
+
 }  // namespace
 }  // namespace engine
