@@ -106,6 +106,7 @@ BotSkill BotSkill::FromSeed(uint32_t seed) { return FromLevel(LevelOfSeed(seed),
 void BotDriver::FollowTrack(const BuiltTrack& track) {
     racingLine = RacingLineOf(track.centreLine, track.closedLoop);
     airplaneRoute = TrackPath(track.airplaneRoute, false);
+    rays = engine::MeshRaycast();  // the walks of another track's meshes are of no more use
 }
 
 std::optional<Pedals> BotDriver::ReadPedals() const {
@@ -114,8 +115,9 @@ std::optional<Pedals> BotDriver::ReadPedals() const {
     if (!body) return std::nullopt;
     Sight now;
     now.position = body->Position();
-    now.forward = body->Rotation() * glm::vec3(0, 0, 1);
-    now.up = body->Rotation() * glm::vec3(0, 1, 0);
+    const glm::quat rotation = body->Rotation();
+    now.forward = rotation * glm::vec3(0, 0, 1);
+    now.up = rotation * glm::vec3(0, 1, 0);
     now.speed = vehicle->Speed();
     now.time = engine::Time::TimeSeconds();
     const bool plane = Flies(*vehicle, body);
