@@ -82,8 +82,6 @@ std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape
     if (nodes.size() == 0) return nullptr;
     std::unique_ptr<MeshRayWalk> walk(new MeshRayWalk);
     walk->print_ = PrintOf(shape);
-    walk->bvh_ = bvh;
-    walk->mesh_ = shape.getMeshInterface();
     // The root's escape index is the number of nodes in use.
     const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
     walk->nodes_.assign(&nodes[0], &nodes[0] + count);
@@ -97,9 +95,9 @@ std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape
 }
 
 void MeshRayWalk::ReadTriangles() {
-    for (int part = 0; part < mesh_->getNumSubParts(); ++part) {
+    for (int part = 0; part < print_.mesh->getNumSubParts(); ++part) {
         first_.push_back(triangles_.size());
-        ForEachTriangle(*mesh_, part, [&](const btVector3* v) { triangles_.push_back({{v[0], v[1], v[2]}}); });
+        ForEachTriangle(*print_.mesh, part, [&](const btVector3* v) { triangles_.push_back({{v[0], v[1], v[2]}}); });
     }
 }
 
@@ -140,8 +138,8 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     lo.setMin(to);
     hi.setMax(to);
     unsigned short quantizedLo[3], quantizedHi[3];
-    bvh_->quantizeWithClamp(quantizedLo, lo, 0);
-    bvh_->quantizeWithClamp(quantizedHi, hi, 1);
+    print_.bvh->quantizeWithClamp(quantizedLo, lo, 0);
+    print_.bvh->quantizeWithClamp(quantizedHi, hi, 1);
     const QuantizedBounds quantized(quantizedLo, quantizedHi);
     const int count = static_cast<int>(nodes_.size());
     for (int i = 0; i < count;) {

@@ -55,8 +55,6 @@ private:
     void ReadTriangles();
 
     Print print_;
-    const btQuantizedBvh* bvh_ = nullptr;
-    const btStridingMeshInterface* mesh_ = nullptr;
     std::vector<btQuantizedBvhNode> nodes_;
     std::vector<btVector3> bounds_;  // each node's low and high corner, unquantized
     /// The triangles of each of the mesh's parts, at first_[part] + their index.
