@@ -1,6 +1,5 @@
 #include "platform/physics/MeshRaycast.h"
 
-#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -126,9 +125,8 @@ const MeshRayWalk* MeshRaycast::WalkOf(const btCollisionObject& object) {
     const btCollisionShape* shape = object.getCollisionShape();
     if (!IsMesh(*shape)) return nullptr;
     const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*shape);
-    auto it = std::find_if(known_.begin(), known_.end(), [&](const auto& k) { return k.first == shape; });
-    if (it != known_.end() && (!it->second || it->second->Fits(mesh))) return it->second.get();
-    if (it == known_.end()) it = known_.emplace(known_.end(), shape, nullptr);
+    auto [it, added] = known_.try_emplace(shape);
+    if (!added && (!it->second || it->second->Fits(mesh))) return it->second.get();
     it->second = Shared(*shape);
     return it->second.get();
 }

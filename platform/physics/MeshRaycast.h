@@ -9,7 +9,7 @@
 /// a mesh makes its walk.
 #include <memory>
 #include <optional>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -41,7 +41,7 @@ private:
     /// The nodes of a broadphase tree still to be looked at, kept so that no ray allocates them.
     std::vector<const btDbvtNode*> stack_;
     /// Each mesh met so far with its walk (none for a mesh that has none).
-    std::vector<std::pair<const btCollisionShape*, std::shared_ptr<const MeshRayWalk>>> known_;
+    std::unordered_map<const btCollisionShape*, std::shared_ptr<const MeshRayWalk>> known_;
 };
 
 }  // namespace engine
