@@ -756,4 +756,11 @@ std::optional<PhysicsHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
                                });
 }
 
+bool PhysicsWorld::Meets(const CastFilter& filter, const btCollisionObject* object) { return Passes(filter, object); }
+
+PhysicsHit PhysicsWorld::HitOn(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                               float distance, int part) {
+    return MakeHit(object, point, normal, distance, part);
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 class btCollisionObject;
+class btVector3;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -87,6 +88,11 @@ public:
                                            const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            const btCollisionObject* likely = nullptr,
                                            const TriangleCache* triangles = nullptr) const;
+    /// Whether `filter` lets a cast meet `object`, and the hit a cast makes on it: for casts made
+    /// through Bullet's world by other routines (MeshRaycast).
+    static bool Meets(const CastFilter& filter, const btCollisionObject* object);
+    static PhysicsHit HitOn(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                            float distance, int part);
     /// Sweeps a sphere of `radius` metres; the hit point is where the sphere touches.
     std::optional<PhysicsHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, const CastFilter& filter = {}) const;

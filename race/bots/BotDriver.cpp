@@ -52,8 +52,13 @@ constexpr std::array<float, 4> kRayAngles{0.0f, -0.2f, 0.0f, 0.2f};
 /// Heading of a direction in the horizontal plane, radians from +z towards +x.
 float Heading(const glm::vec3& direction) { return std::atan2(direction.x, direction.z); }
 
-/// Signed turn from heading `from` to heading `to`, radians, the short way round.
-float Turn(float from, float to) { return std::remainder(to - from, 2.0f * kPi); }
+/// Signed turn from heading `from` to heading `to`, radians, the short way round. A turn of at
+/// most half a circle is its own remainder (at exactly half, the tie goes to the even multiple
+/// of a circle: none), so the library is asked only about the rest.
+float Turn(float from, float to) {
+    const float turn = to - from;
+    return std::abs(turn) <= kPi ? turn : std::remainder(turn, 2.0f * kPi);
+}
 
 /// Signed heading change from `forward` to `want` in the horizontal plane, radians; positive
 /// turns right (x right, z forward).
@@ -101,6 +106,7 @@ BotSkill BotSkill::FromSeed(uint32_t seed) { return FromLevel(LevelOfSeed(seed),
 void BotDriver::FollowTrack(const BuiltTrack& track) {
     racingLine = RacingLineOf(track.centreLine, track.closedLoop);
     airplaneRoute = TrackPath(track.airplaneRoute, false);
+    rays = engine::MeshRaycast();  // the walks of another track's meshes are of no more use
 }
 
 std::optional<Pedals> BotDriver::ReadPedals() const {
@@ -109,11 +115,12 @@ std::optional<Pedals> BotDriver::ReadPedals() const {
     if (!body) return std::nullopt;
     Sight now;
     now.position = body->Position();
-    now.forward = body->Rotation() * glm::vec3(0, 0, 1);
-    now.up = body->Rotation() * glm::vec3(0, 1, 0);
+    const glm::quat rotation = body->Rotation();
+    now.forward = rotation * glm::vec3(0, 0, 1);
+    now.up = rotation * glm::vec3(0, 1, 0);
     now.speed = vehicle->Speed();
     now.time = engine::Time::TimeSeconds();
-    const bool plane = dynamic_cast<const PlaneController*>(vehicle) != nullptr;
+    const bool plane = Flies(*vehicle, body);
     const TrackPath& path = plane ? airplaneRoute : racingLine;
     if (path.Empty()) return std::nullopt;
     if (following.Get() != body) {
@@ -122,6 +129,16 @@ std::optional<Pedals> BotDriver::ReadPedals() const {
         Follow(path, now);
     }
     return plane ? FlyPlane(now) : DriveCar(*vehicle, now);
+}
+
+// The cast is dear and a vehicle keeps its kind: it is looked at again only for another vehicle
+// (or one made where the last one was, which comes with a body of its own).
+bool BotDriver::Flies(const IVehicle& vehicle, engine::Rigidbody* body) const {
+    if (&vehicle == kindOf && kindBody.Get() == body) return flies;
+    kindOf = &vehicle;
+    kindBody = body;
+    flies = dynamic_cast<const PlaneController*>(&vehicle) != nullptr;
+    return flies;
 }
 
 void BotDriver::Follow(const TrackPath& path, const Sight& now) const {
@@ -161,11 +178,12 @@ Pedals BotDriver::DriveCar(const IVehicle& vehicle, const Sight& now) const {
     Pedals p;
     if (UpsideDown(now)) return p;
     float speedCap = 1e6f;
-    const float shift = Avoid(vehicle, now, &speedCap);
     const float ahead = std::max(8.0f, std::abs(now.speed) * 0.5f + 4.0f);
     const float aimAlong = along + direction * ahead;
+    const glm::vec3 aimPoint = racingLine.PointAt(aimAlong);
+    const float shift = Avoid(vehicle, now, aimPoint, &speedCap);
     const glm::vec3 lineDirection = racingLine.DirectionAt(aimAlong) * direction;
-    const glm::vec3 target = racingLine.PointAt(aimAlong) + RightOf(lineDirection) * (Wander(aimAlong) + shift);
+    const glm::vec3 target = aimPoint + RightOf(lineDirection) * (Wander(aimAlong) + shift);
     // Steering from a standstill scrubs the front tyres and holds the car back (at full lock a
     // heavy car gets nowhere): the driver pulls away nearly straight and opens the lock up as
     // the car gets going.
@@ -221,12 +239,10 @@ float BotDriver::AllowedSpeed(float speed) const {
 // A ray every few steps, in turn straight at the aim and to either side of it, from the car's
 // nose: a car or an object across the way shifts the aim to the clearer side, and one straight
 // ahead caps the speed so the car can stop short of it.
-float BotDriver::Avoid(const IVehicle& vehicle, const Sight& now, float* speedCap) const {
+float BotDriver::Avoid(const IVehicle& vehicle, const Sight& now, const glm::vec3& aimPoint, float* speedCap) const {
     engine::Rigidbody* body = vehicle.CachedRigidbody();
     engine::Scene* scene = body->GetScene();
     if (!scene) return Delayed(0.0f, 1e6f, now.time, speedCap);
-    const float ahead = std::max(8.0f, std::abs(now.speed) * 0.5f + 4.0f);
-    const glm::vec3 aimPoint = racingLine.PointAt(along + direction * ahead);
     glm::vec3 aim = aimPoint - now.position;
     aim.y = 0.0f;
     if (glm::length(aim) < 1e-3f) return Delayed(0.0f, 1e6f, now.time, speedCap);
@@ -239,7 +255,7 @@ float BotDriver::Avoid(const IVehicle& vehicle, const Sight& now, float* speedCa
     filter.ignore = body->Bullet();
     const glm::vec3 origin = now.position + now.up * 0.6f + now.forward * 1.8f;
     const std::optional<engine::PhysicsHit> hit =
-        engine::PhysicsScene::WorldOf(*scene).Raycast(origin, dir, length, filter);
+        rays.Raycast(engine::PhysicsScene::WorldOf(*scene), origin, dir, length, filter);
     const bool blocking = hit && (hit->owner && hit->owner->Body() ? true : std::abs(hit->normal.y) < 0.6f);
     if (!blocking) return Delayed(0.0f, 1e6f, now.time, speedCap);
     // An obstacle straight ahead is passed on the side already chosen, else on the side the

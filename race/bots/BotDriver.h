@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Handle.h"
+#include "platform/physics/MeshRaycast.h"
 #include "race/track/TrackPath.h"
 #include "vehicles/input/DrivingInputBase.h"
 
@@ -105,15 +106,17 @@ private:
         float topSpeed = 50.0f;
     };
 
+    /// Whether `vehicle` (whose body is `body`) is an airplane.
+    bool Flies(const IVehicle& vehicle, engine::Rigidbody* body) const;
     void Follow(const TrackPath& path, const Sight& now) const;
     CarLimits LimitsOf(const IVehicle& vehicle) const;
     Pedals DriveCar(const IVehicle& vehicle, const Sight& now) const;
     Pedals FlyPlane(const Sight& now) const;
     /// Sideways offset from the line the driver drifts to at `distance` along, metres.
     float Wander(float distance) const;
-    /// Sideways shift of the aim away from what the ray casts see ahead, metres, and the
-    /// speed the nearest obstacle leaves (none when the way is clear).
-    float Avoid(const IVehicle& vehicle, const Sight& now, float* speedCap) const;
+    /// Sideways shift of the aim (`aimPoint`, on the line) away from what the ray casts see
+    /// ahead, metres, and the speed the nearest obstacle leaves (none when the way is clear).
+    float Avoid(const IVehicle& vehicle, const Sight& now, const glm::vec3& aimPoint, float* speedCap) const;
     /// The avoidance the driver acts on now: what he decided `skill.reaction` seconds ago.
     float Delayed(float shift, float cap, double now, float* speedCap) const;
     bool BackingUp(const Sight& now) const;
@@ -130,8 +133,14 @@ private:
     /// The body of the vehicle the driver last found the line for. A handle, not an address: a
     /// new car may be made where the old one was, and must be met as a new car.
     mutable engine::Handle<engine::Rigidbody> following;
+    /// The vehicle last asked whether it flies, its body, and the answer.
+    mutable const IVehicle* kindOf = nullptr;
+    mutable engine::Handle<engine::Rigidbody> kindBody;
+    mutable bool flies = false;
     mutable CarLimits limits;
     mutable std::deque<Decision> decisions;
+    /// The avoidance rays, through the track's meshes by walks of their trees made once.
+    mutable engine::MeshRaycast rays;
     mutable float heldShift = 0.0f;
     mutable double heldUntil = -1.0;
     /// The speed the coming bends allow, planned every few steps (a plan, not a reflex).

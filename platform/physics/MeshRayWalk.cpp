@@ -1,0 +1,164 @@
+#include "platform/physics/MeshRayWalk.h"
+
+#include <emmintrin.h>
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
+namespace engine {
+namespace {
+
+/// The mesh's triangle `index` of `part`, read as the leaves of Bullet's walks read it
+/// (btBvhTriangleMeshShape::performRaycast's node callback; Bullet, zlib licence).
+template <class Visit>
+void ForEachTriangle(const btStridingMeshInterface& mesh, int part, Visit visit) {
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, type, stride, &indexBase, indexStride, faces,
+                                          indexType, part);
+    const btVector3& scaling = mesh.getScaling();
+    for (int face = 0; face < faces; ++face) {
+        const unsigned char* corners = indexBase + face * indexStride;
+        btVector3 v[3];
+        for (int j = 2; j >= 0; --j) {
+            int at = 0;
+            switch (indexType) {
+                case PHY_INTEGER:
+                    at = reinterpret_cast<const unsigned int*>(corners)[j];
+                    break;
+                case PHY_SHORT:
+                    at = reinterpret_cast<const unsigned short*>(corners)[j];
+                    break;
+                case PHY_UCHAR:
+                    at = corners[j];
+                    break;
+                default:
+                    break;
+            }
+            if (type == PHY_FLOAT) {
+                const auto* p = reinterpret_cast<const float*>(vertexBase + at * stride);
+                v[j] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+            } else {
+                const auto* p = reinterpret_cast<const double*>(vertexBase + at * stride);
+                v[j] = btVector3(btScalar(p[0] * scaling.getX()), btScalar(p[1] * scaling.getY()),
+                                 btScalar(p[2] * scaling.getZ()));
+            }
+        }
+        visit(v);
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+/// testQuantizedAabbAgainstQuantizedAabb of a ray's quantized bounds against a node's, all six
+/// sides in one go: a node holds its low corner, its high corner and its escape index in eight
+/// 16-bit lanes, and a side is met when the saturating difference of its pair is zero.
+class QuantizedBounds {
+public:
+    QuantizedBounds(const unsigned short* lo, const unsigned short* hi)
+        : high_(_mm_setr_epi16(short(hi[0]), short(hi[1]), short(hi[2]), -1, -1, -1, -1, -1)),
+          low_(_mm_setr_epi16(0, 0, 0, short(lo[0]), short(lo[1]), short(lo[2]), 0, 0)) {}
+    bool Meet(const btQuantizedBvhNode& node) const {
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&node));
+        const __m128i apart = _mm_or_si128(_mm_subs_epu16(n, high_), _mm_subs_epu16(low_, n));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(apart, _mm_setzero_si128())) == 0xFFFF;
+    }
+
+private:
+    __m128i high_, low_;  // the ray's high corner against the node's low one, its low against the node's high
+};
+
+static_assert(sizeof(btQuantizedBvhNode) == 16, "a node's corners and escape index fill the eight lanes");
+
+}  // namespace
+
+std::unique_ptr<MeshRayWalk> MeshRayWalk::Of(const btBvhTriangleMeshShape& shape) {
+    const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+    if (!bvh || !const_cast<btOptimizedBvh*>(bvh)->isQuantized()) return nullptr;
+    const auto& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
+    if (nodes.size() == 0) return nullptr;
+    std::unique_ptr<MeshRayWalk> walk(new MeshRayWalk);
+    walk->print_ = PrintOf(shape);
+    // The root's escape index is the number of nodes in use.
+    const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    walk->nodes_.assign(&nodes[0], &nodes[0] + count);
+    walk->bounds_.reserve(2 * static_cast<size_t>(count));
+    for (const btQuantizedBvhNode& node : walk->nodes_) {
+        walk->bounds_.push_back(bvh->unQuantize(node.m_quantizedAabbMin));
+        walk->bounds_.push_back(bvh->unQuantize(node.m_quantizedAabbMax));
+    }
+    walk->ReadTriangles();
+    return walk;
+}
+
+void MeshRayWalk::ReadTriangles() {
+    for (int part = 0; part < print_.mesh->getNumSubParts(); ++part) {
+        first_.push_back(triangles_.size());
+        ForEachTriangle(*print_.mesh, part, [&](const btVector3* v) { triangles_.push_back({{v[0], v[1], v[2]}}); });
+    }
+}
+
+MeshRayWalk::Print MeshRayWalk::PrintOf(const btBvhTriangleMeshShape& shape) {
+    Print print;
+    print.shape = &shape;
+    btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+    print.bvh = bvh;
+    print.mesh = shape.getMeshInterface();
+    if (bvh) {
+        static const unsigned short kLow[3] = {0, 0, 0}, kHigh[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+        print.nodes = bvh->getQuantizedNodeArray().size();
+        print.low = bvh->unQuantize(kLow);
+        print.high = bvh->unQuantize(kHigh);
+    }
+    if (!print.mesh || print.mesh->getNumSubParts() == 0) return print;
+    const unsigned char* indices = nullptr;
+    int stride = 0, indexStride = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+    print.mesh->getLockedReadOnlyVertexIndexBase(&print.vertices, print.vertexCount, type, stride, &indices,
+                                                 indexStride, print.faces, indexType, 0);
+    print.mesh->unLockReadOnlyVertexBase(0);
+    return print;
+}
+
+bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const { return PrintOf(shape) == print_; }
+
+// btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay for a ray without a box's extents (Bullet,
+// zlib licence), over the copied nodes and their unquantized bounds.
+void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangleCallback& callback) const {
+    btVector3 direction = to - from;
+    direction.normalize();
+    const btScalar lambdaMax = direction.dot(to - from);
+    for (int axis = 0; axis < 3; ++axis)
+        direction[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    unsigned short quantizedLo[3], quantizedHi[3];
+    print_.bvh->quantizeWithClamp(quantizedLo, lo, 0);
+    print_.bvh->quantizeWithClamp(quantizedHi, hi, 1);
+    const QuantizedBounds quantized(quantizedLo, quantizedHi);
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i < count;) {
+        const btQuantizedBvhNode& node = nodes_[i];
+        btScalar param = 1.0;
+        const bool meets =
+            quantized.Meet(node) &&
+            btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
+        if (!node.isLeafNode()) {
+            i += meets ? 1 : node.getEscapeIndex();
+            continue;
+        }
+        if (meets) {
+            const Triangle& held = triangles_[first_[node.getPartId()] + node.getTriangleIndex()];
+            btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
+            callback.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());
+        }
+        ++i;
+    }
+}
+
+}  // namespace engine

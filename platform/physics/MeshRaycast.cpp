@@ -1,0 +1,148 @@
+#include "platform/physics/MeshRaycast.h"
+
+#include <cmath>
+#include <mutex>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/geometric.hpp>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/MeshRayWalk.h"
+
+namespace engine {
+namespace {
+
+bool IsMesh(const btCollisionShape& shape) { return shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE; }
+
+/// Bullet's bridge from a ray test in a mesh's space to the world ray's result
+/// (btCollisionWorld::rayTestSingleInternal, zlib licence).
+struct Bridge : btTriangleRaycastCallback {
+    Bridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+           const btCollisionObject* object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result(result), object(object) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = index;
+        const btVector3 worldNormal = object->getWorldTransform().getBasis() * normal;
+        btCollisionWorld::LocalRayResult ray(object, &shape, worldNormal, fraction);
+        return result.addSingleResult(ray, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject* object;
+};
+
+}  // namespace
+
+/// The world ray's nearest hit, with the triangle it lies on.
+struct MeshRaycast::Ray : btCollisionWorld::ClosestRayResultCallback {
+    Ray(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        this->from.setIdentity();
+        this->from.setOrigin(from);
+        this->to.setIdentity();
+        this->to.setOrigin(to);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    btTransform from, to;
+    int part = -1;
+};
+
+std::optional<PhysicsHit> MeshRaycast::Raycast(PhysicsWorld& world, const glm::vec3& origin, const glm::vec3& direction,
+                                               float maxDistance, const CastFilter& filter) {
+    const float length = glm::length(direction);
+    const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(world.Bullet().getBroadphase());
+    if (!broadphase || !(std::isfinite(maxDistance) && maxDistance > 0.0f && std::isfinite(length) && length > 0.0f))
+        return world.Raycast(origin, direction, maxDistance, filter);
+    const btVector3 from = bt::ToBt(origin);
+    const btVector3 to = from + bt::ToBt(direction).normalized() * maxDistance;
+    Ray ray(from, to);
+    Walk(*broadphase, filter, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    return PhysicsWorld::HitOn(ray.m_collisionObject, ray.m_hitPointWorld, ray.m_hitNormalWorld,
+                               ray.m_closestHitFraction * maxDistance, ray.part);
+}
+
+// btCollisionWorld::rayTest by way of btDbvtBroadphase::rayTest (Bullet, zlib licence): the tree
+// of the moving objects, then the resting ones', each walked as btDbvt::rayTestInternal walks it
+// (a ray without a box's extents, whose zero extents leave the bounds as they are), and each
+// object met cast at as btSingleRayCallback::process casts.
+void MeshRaycast::Walk(const btDbvtBroadphase& broadphase, const CastFilter& filter, Ray& ray) {
+    btVector3 direction = ray.m_rayToWorld - ray.m_rayFromWorld;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+        signs[axis] = inverse[axis] < 0.0;
+    }
+    const btScalar lambdaMax = direction.dot(ray.m_rayToWorld - ray.m_rayFromWorld);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack_.assign(1, tree.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(ray.m_rayFromWorld, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            if (node->isinternal()) {
+                stack_.push_back(node->childs[0]);
+                stack_.push_back(node->childs[1]);
+                continue;
+            }
+            CastAt(*static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject),
+                   filter, ray);
+        }
+    }
+}
+
+void MeshRaycast::CastAt(const btCollisionObject& object, const CastFilter& filter, Ray& ray) {
+    if (ray.m_closestHitFraction == btScalar(0.f)) return;  // nothing can be nearer
+    if (!PhysicsWorld::Meets(filter, &object)) return;
+    const MeshRayWalk* walk = WalkOf(object);
+    if (!walk) {
+        auto& cast = const_cast<btCollisionObject&>(object);
+        btCollisionWorld::rayTestSingle(ray.from, ray.to, &cast, cast.getCollisionShape(), cast.getWorldTransform(),
+                                        ray);
+        return;
+    }
+    // As rayTestSingleInternal casts at a mesh (Bullet, zlib licence), with our walk of its tree.
+    const btTransform toObject = object.getWorldTransform().inverse();
+    const btVector3 localFrom = toObject * ray.from.getOrigin();
+    const btVector3 localTo = toObject * ray.to.getOrigin();
+    Bridge bridge(localFrom, localTo, ray, &object);
+    walk->Raycast(localFrom, localTo, bridge);
+}
+
+const MeshRayWalk* MeshRaycast::WalkOf(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!IsMesh(*shape)) return nullptr;
+    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*shape);
+    auto [it, added] = known_.try_emplace(shape);
+    if (!added && (!it->second || it->second->Fits(mesh))) return it->second.get();
+    it->second = Shared(*shape);
+    return it->second.get();
+}
+
+// Made once for all casters: a track's terrain takes a moment and megabytes.
+std::shared_ptr<const MeshRayWalk> MeshRaycast::Shared(const btCollisionShape& shape) {
+    static std::mutex guard;
+    static std::vector<std::weak_ptr<const MeshRayWalk>> built;
+    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(shape);
+    std::lock_guard lock(guard);
+    std::erase_if(built, [](const auto& w) { return w.expired(); });
+    for (const auto& w : built)
+        if (auto walk = w.lock(); walk->Fits(mesh)) return walk;
+    std::shared_ptr<const MeshRayWalk> walk = MeshRayWalk::Of(mesh);
+    if (walk) built.push_back(walk);
+    return walk;
+}
+
+}  // namespace engine
