@@ -206,9 +206,10 @@ private:
     uint64_t restingVersion_ = 1;
 };
 
-// How far beyond a caster's box the resting objects around it are gathered, metres: a car on
-// its way leaves the box gathered around it after some steps, not at each one.
-constexpr btScalar kRestingPad = 3.0f;
+// How far beyond a caster's box the resting objects around it are gathered, metres: a car at
+// speed leaves the box gathered around it every dozen steps or so, not at each one, and testing
+// the few more leaves a wider box holds costs less than walking the tree more often.
+constexpr btScalar kRestingPad = 8.0f;
 
 // The resting objects' leaves around a box, in the order a walk through their tree finds them,
 // while the tree is as it was then (its RestingVersion).
