@@ -264,6 +264,52 @@ private:
     MotionSweep sweep_;
 };
 
+// Bullet's broadphase, telling when its tree of resting objects (those whose bounds have not
+// changed for a few steps, most of a track) may have changed. While it has not, the resting
+// objects a box meets, and the order a walk through the tree finds them in, stay the same.
+class Broadphase : public btDbvtBroadphase {
+public:
+    /// Changes whenever a leaf came into the tree or left it, or the tree was reshaped.
+    uint64_t RestingVersion() const { return restingVersion_; }
+
+    // A pass files the objects that stopped moving two passes ago into the tree, and reshapes
+    // the tree a little in each pass while m_fixedleft lasts (after objects came to rest).
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++restingVersion_;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+    // A resting object that moves, or goes, leaves the tree.
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        Leaving(*proxy);
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        Leaving(*proxy);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+private:
+    void Leaving(const btBroadphaseProxy& proxy) {
+        if (static_cast<const btDbvtProxy&>(proxy).stage == STAGECOUNT) ++restingVersion_;
+    }
+
+    uint64_t restingVersion_ = 1;
+};
+
+// How far beyond a caster's box the resting objects around it are gathered, metres: a car at
+// speed leaves the box gathered around it every dozen steps or so, not at each one, and testing
+// the few more leaves a wider box holds costs less than walking the tree more often.
+constexpr btScalar kRestingPad = 8.0f;
+
+// The resting objects' leaves around a box, in the order a walk through their tree finds them,
+// while the tree is as it was then (its RestingVersion).
+struct RestingNear {
+    btDbvtVolume around;
+    uint64_t version = 0;
+    std::vector<const btDbvtNode*> leaves;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -271,7 +317,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     ConvexMeshAlgorithm::CreateFunc convexThenMesh{false};
     ConvexMeshAlgorithm::CreateFunc meshThenConvex{true};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -339,6 +385,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::unordered_map<ObjectPair, bool, PairHash> touching;  // value: seen this step
     /// The stack of a walk through the broadphase's trees, kept so that no walk allocates one.
     std::vector<const btDbvtNode*> walk;
+    /// The resting objects around each caster's last box (Overlapping), by its filter's ignore.
+    std::unordered_map<const btCollisionObject*, RestingNear> resting;
+    const std::vector<const btDbvtNode*>& RestingAround(const btCollisionObject* caster, const btDbvtVolume& box);
 
     Impl() {
         for (int type = 0; type < CONCAVE_SHAPES_START_HERE; ++type) {
@@ -434,6 +483,7 @@ void PhysicsWorld::Remove(btCollisionObject& object) {
     impl_->bodiesStale = true;
     std::erase(impl_->queued, &object);
     impl_->world.Leave(object);
+    impl_->resting.erase(&object);
     if (auto* body = btRigidBody::upcast(&object))
         world_->removeRigidBody(body);
     else
@@ -619,7 +669,7 @@ void ForEachLeafMeeting(const btDbvt& tree, const btDbvtVolume& box, std::vector
         stack.pop_back();
         if (!Intersect(n->volume, box)) continue;
         if (n->isleaf()) {
-            visit(static_cast<const btBroadphaseProxy*>(n->data));
+            visit(n);
             continue;
         }
         stack.push_back(n->childs[0]);
@@ -689,16 +739,36 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
         [&](const btVector3& from, const btVector3& to, ClosestRay& cb) { world_->rayTest(from, to, cb); });
 }
 
+// A walk finds every leaf that meets the box, as each of its parents' bounds holds its own, in
+// an order fixed by the tree's shape: of the leaves found around a larger box, those that meet
+// the box are the ones a walk would find, in the order it would find them.
+const std::vector<const btDbvtNode*>& PhysicsWorld::Impl::RestingAround(const btCollisionObject* caster,
+                                                                        const btDbvtVolume& box) {
+    RestingNear& near = resting[caster];
+    if (near.version == broadphase.RestingVersion() && near.around.Contain(box)) return near.leaves;
+    near.around = box;
+    near.around.Expand(btVector3(kRestingPad, kRestingPad, kRestingPad));
+    near.version = broadphase.RestingVersion();
+    near.leaves.clear();
+    ForEachLeafMeeting(broadphase.m_sets[Broadphase::FIXED_SET], near.around, walk,
+                       [&](const btDbvtNode* leaf) { near.leaves.push_back(leaf); });
+    return near.leaves;
+}
+
 std::vector<const btCollisionObject*> PhysicsWorld::Overlapping(const glm::vec3& lo, const glm::vec3& hi,
                                                                 const CastFilter& filter) const {
     // As the broadphase's aabbTest walks them: the moving objects' tree, then the resting ones'.
     const btDbvtVolume box = btDbvtVolume::FromMM(bt::ToBt(lo), bt::ToBt(hi));
     std::vector<const btCollisionObject*> found;
-    auto keep = [&](const btBroadphaseProxy* proxy) {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    found.reserve(8);  // more than a car's wheels usually meet: one allocation
+    auto keep = [&](const btDbvtNode* leaf) {
+        auto* o =
+            static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
         if (Passes(filter, o)) found.push_back(o);
     };
-    for (const btDbvt& tree : impl_->broadphase.m_sets) ForEachLeafMeeting(tree, box, impl_->walk, keep);
+    ForEachLeafMeeting(impl_->broadphase.m_sets[Broadphase::DYNAMIC_SET], box, impl_->walk, keep);
+    for (const btDbvtNode* leaf : impl_->RestingAround(filter.ignore, box))
+        if (Intersect(leaf->volume, box)) keep(leaf);
     return found;
 }
 

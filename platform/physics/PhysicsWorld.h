@@ -77,7 +77,9 @@ public:
     std::optional<PhysicsHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       const CastFilter& filter = {}) const;
     /// The objects whose bounds overlap the box `lo`..`hi` and that `filter` lets casts meet:
-    /// the search of the world done once for several casts that stay inside the box.
+    /// the search of the world done once for several casts that stay inside the box. The resting
+    /// objects around a caster's (filter.ignore's) last box are kept, so that a caster whose box
+    /// moves a little at a time gets the same objects, in the same order, at far less cost.
     std::vector<const btCollisionObject*> Overlapping(const glm::vec3& lo, const glm::vec3& hi,
                                                       const CastFilter& filter) const;
     /// Raycast among `candidates` (Overlapping of a box that holds the whole ray) instead of the

@@ -116,14 +116,14 @@ void TriangleCache::Strips::Cut(btScalar lo, btScalar hi) {
     start = lo;
     count = std::clamp(static_cast<int>(std::ceil((hi - lo) / kStrip)), 1, kMostStrips);
     perMetre = static_cast<btScalar>(count) / (hi - lo);
+    last = static_cast<btScalar>(count - 1);
 }
 
 // A place beyond the strips falls in the nearest one. Places in order fall in strips in order, so
-// two spans that meet reach into a strip both reach into.
+// two spans that meet reach into a strip both reach into. Clamped before it is cut to a whole
+// strip, without a branch: std::max keeps 0 when `at` is not a number.
 int TriangleCache::Strips::Of(btScalar at) const {
-    const btScalar strip = (at - start) * perMetre;
-    if (!(strip >= 1)) return 0;  // also when `at` is not a number
-    return strip < static_cast<btScalar>(count) ? static_cast<int>(strip) : count - 1;
+    return static_cast<int>(std::min(std::max(btScalar(0), (at - start) * perMetre), last));
 }
 
 void TriangleCache::Strips::Mark(uint64_t* masks, size_t words, Span span, size_t word, uint64_t bit) const {
@@ -143,26 +143,26 @@ TriangleCache::Triangle::Triangle(const btVector3* v, int index)
       tolerance(normal.length2() * btScalar(-0.0001)),
       index(index) {}
 
-TriangleCache::Bounds::Bounds(const btVector3* v) {
+TriangleCache::Bounds::Bounds(const btVector3* v) : lo{}, hi{} {
     for (int axis = 0; axis < 3; ++axis) {
         lo[axis] = std::min({v[0][axis], v[1][axis], v[2][axis]});
         hi[axis] = std::max({v[0][axis], v[1][axis], v[2][axis]});
     }
 }
 
-// As TestAabbAgainstAabb2, every side at once (one branch instead of six hard to foresee).
-bool TriangleCache::Bounds::Meet(const btVector3& boxLo, const btVector3& boxHi) const {
-    const bool apart = (lo[0] > boxHi.x()) | (hi[0] < boxLo.x()) | (lo[1] > boxHi.y()) | (hi[1] < boxLo.y()) |
-                       (lo[2] > boxHi.z()) | (hi[2] < boxLo.z());
-    return !apart;
+// As TestAabbAgainstAabb2, every side at once (one branch instead of six hard to foresee). The
+// fourth floats are 0 on both sides, never apart.
+bool TriangleCache::Bounds::Meet(const Corner& boxLo, const Corner& boxHi) const {
+    const auto apart = (lo > boxHi) | (hi < boxLo);
+    return !(apart[0] | apart[1] | apart[2]);
 }
 
 // As setMin and setMax of btVector3 would give, without their branches.
 TriangleCache::Segment::Segment(const btVector3& from, const btVector3& to)
     : from(from),
       to(to),
-      lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z())),
-      hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z())) {}
+      lo{std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()), 0},
+      hi{std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()), 0} {}
 
 // Only the triangles in both the ray's columns and its rows can meet its bounds; they are tested
 // in the order they were gathered, as a walk through all of them would, so that of two hits at
@@ -171,8 +171,9 @@ TriangleCache::Cast TriangleCache::Raycast(const btCollisionObject* object, cons
                                            Hit& hit) const {
     const Mesh* m = Find(object);
     if (!m) return Cast::NotHeld;
+    if (m->count == 0) return Cast::Missed;
     const Segment s(from, to);
-    const Strips::Span x = columns_.Over(s.lo.x(), s.hi.x()), z = rows_.Over(s.lo.z(), s.hi.z());
+    const Strips::Span x = columns_.Over(s.lo[0], s.hi[0]), z = rows_.Over(s.lo[2], s.hi[2]);
     const uint64_t* columns = masks_.data() + m->masks;
     const uint64_t* rows = columns + columns_.count * m->words;
     bool found = false;

@@ -68,12 +68,15 @@ private:
         int index = 0;
         Triangle(const btVector3* v, int index);
     };
+    /// Corners of bounds as x, y, z and 0, whose sides are compared all at once where the machine
+    /// can: of the few triangles the strips name for a ray, most are passed over on their bounds.
+    using Corner = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
     /// A triangle's bounds, kept in a list of their own in the triangles' order: many of the
     /// triangles the strips name are passed over on their bounds alone, read without the rest.
     struct Bounds {
-        btScalar lo[3], hi[3];
+        Corner lo, hi;
         explicit Bounds(const btVector3* v);
-        bool Meet(const btVector3& boxLo, const btVector3& boxHi) const;
+        bool Meet(const Corner& boxLo, const Corner& boxHi) const;
     };
     struct Mesh {
         const btCollisionObject* object = nullptr;
@@ -87,6 +90,7 @@ private:
     struct Strips {
         btScalar start = 0, perMetre = 1;
         int count = 1;
+        btScalar last = 0;  // the last strip's number
         struct Span {
             int first, last;
         };
@@ -98,7 +102,8 @@ private:
     };
     /// A ray from `from` to `to` and its bounds.
     struct Segment {
-        btVector3 from, to, lo, hi;
+        btVector3 from, to;
+        Corner lo, hi;
         Segment(const btVector3& from, const btVector3& to);
     };
 

@@ -268,25 +268,41 @@ TEST_F(PhysicsTest, RaycastsAmongTheObjectsOfABoxFindWhatWorldCastsFind) {
     }
 }
 
-// The objects found for a box are those the broadphase's own search finds, in its order (the
-// nearest hit among them depends on it), while bodies fall among resting boxes and a box moves.
-TEST_F(PhysicsTest, OverlappingFindsWhatTheBroadphaseFindsInItsOrder) {
-    Ground();
+// The objects the broadphase's own search finds in a box, in its order, but `ignore`.
+std::vector<const btCollisionObject*> BroadphaseSearch(PhysicsWorld& physics, const glm::vec3& lo, const glm::vec3& hi,
+                                                       const btCollisionObject* ignore = nullptr) {
+    struct Collect : btBroadphaseAabbCallback {
+        const btCollisionObject* ignore = nullptr;
+        std::vector<const btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o != ignore) found.push_back(o);
+            return true;
+        }
+    } collect;
+    collect.ignore = ignore;
+    physics.Bullet().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+    return collect.found;
+}
+
+// Resting boxes of a few sizes in two layers on a grid, `count` of them.
+std::vector<GameObject*> RestingBoxes(Scene& scene, int count) {
     std::vector<GameObject*> boxes;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < count; ++i) {
         boxes.push_back(scene.CreateObject("Box"));
         boxes.back()->GetTransform().SetPosition(glm::vec3(i % 8 * 1.5f - 6, 0.5f + i / 8 % 2, i / 8 * 1.2f - 3));
         boxes.back()->AddComponent<BoxCollider>()->SetSize(glm::vec3(1.0f + 0.1f * (i % 3)));
     }
+    return boxes;
+}
+
+// The objects found for a box are those the broadphase's own search finds, in its order (the
+// nearest hit among them depends on it), while bodies fall among resting boxes and a box moves.
+TEST_F(PhysicsTest, OverlappingFindsWhatTheBroadphaseFindsInItsOrder) {
+    Ground();
+    std::vector<GameObject*> boxes = RestingBoxes(scene, 40);
     for (int i = 0; i < 6; ++i) Ball(glm::vec3(i * 2.0f - 5, 4 + i, i % 3 - 1.0f), 0.4f);
     PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> found;
-        bool process(const btBroadphaseProxy* proxy) override {
-            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    };
     int compared = 0;
     for (int frame = 0; frame < 120; ++frame) {
         if (frame == 60) boxes[9]->GetTransform().SetPosition(glm::vec3(0.3f, 2.5f, 0.1f));
@@ -294,13 +310,37 @@ TEST_F(PhysicsTest, OverlappingFindsWhatTheBroadphaseFindsInItsOrder) {
         for (float x = -7; x <= 7; x += 1.75f)
             for (float z = -4; z <= 4; z += 2.0f) {
                 const glm::vec3 lo(x, -0.5f, z), hi(x + 2.5f, 3.0f, z + 1.5f);
-                Collect expected;
-                physics.Bullet().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), expected);
-                ASSERT_EQ(physics.Overlapping(lo, hi, {}), expected.found) << frame << " " << x << " " << z;
-                compared += expected.found.size() > 2;
+                const auto expected = BroadphaseSearch(physics, lo, hi);
+                ASSERT_EQ(physics.Overlapping(lo, hi, {}), expected) << frame << " " << x << " " << z;
+                compared += expected.size() > 2;
             }
     }
     EXPECT_GT(compared, 1000);  // most boxes asked about hold several objects
+}
+
+// A caster asking about a box that moves a little at a time, as a car's wheels do, is given the
+// resting objects found around its last box: still those the broadphase's search finds, in its
+// order, after resting boxes moved (and came to rest again), were removed or were added.
+TEST_F(PhysicsTest, OverlappingNearACastersLastBoxFindsWhatTheBroadphaseFinds) {
+    Ground();
+    std::vector<GameObject*> boxes = RestingBoxes(scene, 48);
+    const btCollisionObject* caster = Ball(glm::vec3(-8, 3, 4))->Bullet();
+    PhysicsWorld& physics = PhysicsScene::WorldOf(scene);
+    int compared = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        // Each where the box asked about is then, after Bullet stopped reshaping its tree of
+        // resting objects (it does for a while after they came to rest).
+        if (frame == 110) boxes[9]->GetTransform().SetPosition(glm::vec3(-4.5f, 2, -1.8f));
+        if (frame == 170) scene.DestroyImmediate(boxes[47]);
+        if (frame == 190) RestingBoxes(scene, 3);  // on top of the first three
+        world.RunFrames(1);
+        const glm::vec3 at(std::fmod(frame * 0.15f, 14.0f) - 7, 0, 3 * std::sin(frame * 0.05f));
+        const glm::vec3 lo = at - glm::vec3(1.2f, 0.5f, 1.6f), hi = at + glm::vec3(1.2f, 2.5f, 1.6f);
+        const auto expected = BroadphaseSearch(physics, lo, hi, caster);
+        ASSERT_EQ(physics.Overlapping(lo, hi, {kAllLayers, false, caster}), expected) << frame;
+        compared += expected.size() > 2;
+    }
+    EXPECT_GT(compared, 150);
 }
 
 // Triangles held for a mesh are those of the mesh where it is now: a tilted mesh is hit where the
