@@ -64,12 +64,10 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const btCollisionObjectWrapper* mesh = swapped_ ? body0 : body1;
     if (!convex->getCollisionShape()->isConvex() || !mesh->getCollisionShape()->isConcave()) return;
     const auto* concave = static_cast<const btConcaveShape*>(mesh->getCollisionShape());
-    const btScalar meshMargin = concave->getMargin();
     result->setPersistentManifold(triangles_.m_manifoldPtr);
-    triangles_.setTimeStepAndCounters(meshMargin, dispatchInfo, convex, mesh, result);
-    triangles_.Begin(*convex, *mesh, *result, meshMargin);
+    triangles_.Begin(*convex, *mesh, dispatchInfo, *result, concave->getMargin());
     triangles_.m_manifoldPtr->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
-    near_.Visit(*concave, triangles_.getAabbMin(), triangles_.getAabbMax(), triangles_);
+    near_.Visit(*concave, triangles_.Lo(), triangles_.Hi(), triangles_);
     result->refreshContactPoints();
     triangles_.clearWrapperData();
 }
@@ -99,26 +97,45 @@ ConvexMeshAlgorithm::TriangleFacts ConvexMeshAlgorithm::FactsOf(const btVector3*
     return {length > SIMD_EPSILON ? normal / length : btVector3(0, 0, 0), largest};
 }
 
+// The box is Bullet's own, from the shape's bounds in the pose of the step, widened by the rounding
+// allowance: the pose is worked out here as Bullet works it out, but not by the same code.
 void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper& convex,
-                                                  const btCollisionObjectWrapper& mesh, const btManifoldResult& result,
+                                                  const btCollisionObjectWrapper& mesh,
+                                                  const btDispatcherInfo& dispatchInfo, btManifoldResult& result,
                                                   btScalar meshMargin) {
     convexWrap_ = &convex;
     meshWrap_ = &mesh;
+    dispatchInfo_ = &dispatchInfo;
+    result_ = &result;
+    meshMargin_ = meshMargin;
     meshReach_ = meshMargin + result.m_closestPointDistanceThreshold;
     ready_ = false;
+    exactReady_ = false;
+    convex_ = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    convexToMesh_ = mesh.getWorldTransform().inverse() * convex.getWorldTransform();
+    const btScalar largest = std::max({LargestCoordinate(convex.getWorldTransform().getOrigin()),
+                                       LargestCoordinate(mesh.getWorldTransform().getOrigin()),
+                                       LargestCoordinate(convexToMesh_.getOrigin())});
+    slack_ = kSlack + kRelativeSlack * largest;
+    convex_->getAabb(convexToMesh_, lo_, hi_);
+    const btScalar extra = meshReach_ + slack_;
+    lo_ -= btVector3(extra, extra, extra);
+    hi_ += btVector3(extra, extra, extra);
 }
 
-// The pose of the shape in mesh space, the reach of contacts, and the box of the shape without
-// its margin, as the exact test measures the shape: its furthest points along its own axes (a
-// hull's are among its few points, read directly).
+// The reach of contacts and the box of the shape in the pose of the step.
 void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
-    convex_ = static_cast<const btConvexShape*>(convexWrap_->getCollisionShape());
-    convexToMesh_ = meshWrap_->getWorldTransform().inverse() * convexWrap_->getWorldTransform();
-    const btScalar largest = std::max({LargestCoordinate(convexWrap_->getWorldTransform().getOrigin()),
-                                       LargestCoordinate(meshWrap_->getWorldTransform().getOrigin()),
-                                       LargestCoordinate(convexToMesh_.getOrigin())});
-    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + kSlack +
-             kRelativeSlack * largest;
+    if (convex_ != measured_ || convex_->getLocalScaling() != measuredScaling_) MeasureBox();
+    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + slack_;
+    boxCenter_ = convexToMesh_(localCenter_);
+    ready_ = true;
+}
+
+// The box of the shape without its margin, as the exact test measures the shape: its furthest
+// points along its own axes (a hull's are among its few points, read directly).
+void ConvexMeshAlgorithm::TriangleCallback::MeasureBox() {
+    measured_ = convex_;
+    measuredScaling_ = convex_->getLocalScaling();
     hull_ = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? static_cast<const btConvexHullShape*>(convex_)
                                                                    : nullptr;
     if (hull_ && hull_->getNumPoints() == 0) hull_ = nullptr;
@@ -138,20 +155,26 @@ void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
         hi = btVector3(furthest[0].x(), furthest[1].y(), furthest[2].z());
         lo = btVector3(furthest[3].x(), furthest[4].y(), furthest[5].z());
     }
-    boxCenter_ = convexToMesh_((lo + hi) * btScalar(0.5));
+    localCenter_ = (lo + hi) * btScalar(0.5);
     boxHalf_ = ((hi - lo) * btScalar(0.5)).absolute();
-    ready_ = true;
+}
+
+void ConvexMeshAlgorithm::TriangleCallback::PrepareExactTest() {
+    setTimeStepAndCounters(meshMargin_, *dispatchInfo_, convexWrap_, meshWrap_, result_);
+    exactReady_ = true;
 }
 
 void ConvexMeshAlgorithm::TriangleCallback::processTriangle(btVector3* triangle, int partId, int triangleIndex) {
-    if (!TestTriangleAgainstAabb2(triangle, getAabbMin(), getAabbMax())) return;
+    if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
     Offer(triangle, FactsOf(triangle), partId, triangleIndex);
 }
 
+// Bullet's test itself passes over a triangle outside its own box, which lies inside this one.
 void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const TriangleFacts& facts, int partId,
                                                   int triangleIndex) {
     if (!ready_) Prepare();
     if (Separates(triangle, facts)) return;
+    if (!exactReady_) PrepareExactTest();
     btVector3 v[3] = {triangle[0], triangle[1], triangle[2]};
     btConvexTriangleCallback::processTriangle(v, partId, triangleIndex);
 }
