@@ -97,8 +97,8 @@ ConvexMeshAlgorithm::TriangleFacts ConvexMeshAlgorithm::FactsOf(const btVector3*
     return {length > SIMD_EPSILON ? normal / length : btVector3(0, 0, 0), largest};
 }
 
-// The box is Bullet's own, from the shape's bounds in the pose of the step, widened by the rounding
-// allowance: the pose is worked out here as Bullet works it out, but not by the same code.
+// The pose of the shape in mesh space, the reach of contacts, and the shape's box in mesh space
+// widened by that reach: a triangle outside it gives no contact.
 void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper& convex,
                                                   const btCollisionObjectWrapper& mesh,
                                                   const btDispatcherInfo& dispatchInfo, btManifoldResult& result,
@@ -108,27 +108,19 @@ void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper
     dispatchInfo_ = &dispatchInfo;
     result_ = &result;
     meshMargin_ = meshMargin;
-    meshReach_ = meshMargin + result.m_closestPointDistanceThreshold;
-    ready_ = false;
     exactReady_ = false;
     convex_ = static_cast<const btConvexShape*>(convex.getCollisionShape());
-    convexToMesh_ = mesh.getWorldTransform().inverse() * convex.getWorldTransform();
+    if (convex_ != measured_ || convex_->getLocalScaling() != measuredScaling_) MeasureBox();
+    convexToMesh_ = mesh.getWorldTransform().inverseTimes(convex.getWorldTransform());
     const btScalar largest = std::max({LargestCoordinate(convex.getWorldTransform().getOrigin()),
                                        LargestCoordinate(mesh.getWorldTransform().getOrigin()),
                                        LargestCoordinate(convexToMesh_.getOrigin())});
-    slack_ = kSlack + kRelativeSlack * largest;
-    convex_->getAabb(convexToMesh_, lo_, hi_);
-    const btScalar extra = meshReach_ + slack_;
-    lo_ -= btVector3(extra, extra, extra);
-    hi_ += btVector3(extra, extra, extra);
-}
-
-// The reach of contacts and the box of the shape in the pose of the step.
-void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
-    if (convex_ != measured_ || convex_->getLocalScaling() != measuredScaling_) MeasureBox();
-    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + slack_;
+    reach_ = convex_->getMargin() + meshMargin + result.m_closestPointDistanceThreshold +
+             m_manifoldPtr->getContactBreakingThreshold() + kSlack + kRelativeSlack * largest;
     boxCenter_ = convexToMesh_(localCenter_);
-    ready_ = true;
+    const btVector3 extent = convexToMesh_.getBasis().absolute() * boxHalf_ + btVector3(reach_, reach_, reach_);
+    lo_ = boxCenter_ - extent;
+    hi_ = boxCenter_ + extent;
 }
 
 // The box of the shape without its margin, as the exact test measures the shape: its furthest
@@ -169,10 +161,9 @@ void ConvexMeshAlgorithm::TriangleCallback::processTriangle(btVector3* triangle,
     Offer(triangle, FactsOf(triangle), partId, triangleIndex);
 }
 
-// Bullet's test itself passes over a triangle outside its own box, which lies inside this one.
+// Bullet's test itself passes over a triangle outside its own box.
 void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const TriangleFacts& facts, int partId,
                                                   int triangleIndex) {
-    if (!ready_) Prepare();
     if (Separates(triangle, facts)) return;
     if (!exactReady_) PrepareExactTest();
     btVector3 v[3] = {triangle[0], triangle[1], triangle[2]};
@@ -195,13 +186,15 @@ bool ConvexMeshAlgorithm::TriangleCallback::Separates(const btVector3* triangle,
     return Apart(centre, centre, radius, reach) || SeparatesOffPlane(triangle, normal, reach);
 }
 
+// The shape itself goes last: a car's hull is nearly its box, and the box's own tests settle
+// what the hull's points would.
 bool ConvexMeshAlgorithm::TriangleCallback::SeparatesOffPlane(const btVector3* triangle, const btVector3& normal,
                                                               btScalar reach) const {
     const btMatrix3x3& toMesh = convexToMesh_.getBasis();  // v * M is M's transpose (its inverse) times v
     const btVector3 inBox[3] = {(triangle[0] - boxCenter_) * toMesh, (triangle[1] - boxCenter_) * toMesh,
                                 (triangle[2] - boxCenter_) * toMesh};
-    return BoxClearAlongItsAxes(inBox, reach) || ShapeClearOfPlane(triangle, normal, reach) ||
-           BoxClearAlongEdgeCrossings(inBox, reach);
+    return BoxClearAlongItsAxes(inBox, reach) || BoxClearAlongEdgeCrossings(inBox, reach) ||
+           ShapeClearOfPlane(triangle, normal, reach);
 }
 
 bool ConvexMeshAlgorithm::TriangleCallback::BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const {

@@ -17,9 +17,9 @@
 /// order, and the contacts are the same, as with a walk every step.
 ///
 /// Most steps leave no triangle to the exact test, so Bullet's own setup for it (the poses it
-/// hands the test, its box of the shape) waits for the first triangle that gets there; the box
-/// the triangles are picked by is Bullet's, widened by the rounding allowance, and Bullet's test
-/// passes over what lies outside its own.
+/// hands the test, its box of the shape) waits for the first triangle that gets there. The box
+/// the triangles are picked by is the shape's own, widened by the reach of contacts: a triangle
+/// outside it gives no contact, and Bullet's test passes over one outside Bullet's box.
 ///
 /// Registered by PhysicsWorld for every convex shape type against btBvhTriangleMeshShape.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -72,8 +72,7 @@ private:
         /// Takes note of the pair's shapes and poses before its triangles are visited.
         void Begin(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
                    const btDispatcherInfo& dispatchInfo, btManifoldResult& result, btScalar meshMargin);
-        /// The box of mesh space whose triangles are offered: around the one Bullet's walk would
-        /// be given, so that it misses none of them.
+        /// The box of mesh space whose triangles are offered: all that can give a contact.
         const btVector3& Lo() const { return lo_; }
         const btVector3& Hi() const { return hi_; }
         /// A triangle reported by a walk of the mesh's tree.
@@ -82,8 +81,6 @@ private:
         void Offer(const btVector3* triangle, const TriangleFacts& facts, int partId, int triangleIndex);
 
     private:
-        /// Measures what the tests need, once a step and only for a step that tests a triangle.
-        void Prepare();
         /// The convex shape's own box, without its margin, in its own space.
         void MeasureBox();
         /// Hands Bullet's test the step's poses and its own box, only for a step that needs it.
@@ -102,15 +99,12 @@ private:
         const btDispatcherInfo* dispatchInfo_ = nullptr;
         btManifoldResult* result_ = nullptr;
         btScalar meshMargin_ = 0;
-        btScalar meshReach_ = 0;  // the mesh's margin and the distance closest points are asked for
-        bool ready_ = false;
         bool exactReady_ = false;
         const btConvexShape* convex_ = nullptr;
         const btConvexHullShape* hull_ = nullptr;  // the shape, when it is a hull with points
         btTransform convexToMesh_;                 // the convex shape's space into the mesh's
-        // The rounding allowance of the poses.
-        btScalar slack_ = 0;
-        // Margins plus the distance up to which contacts are kept, plus the rounding allowance.
+        // Margins plus the distance up to which contacts are kept, plus the rounding allowance of
+        // the poses.
         btScalar reach_ = 0;
         btVector3 lo_, hi_;
         // The shape the box was measured for, at its scaling: a pair keeps its shapes, and
