@@ -265,8 +265,16 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     lastLo_ = lo;
     if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
     // The bounds of a triangle meet the box exactly when the callback's own first test passes.
-    for (const Triangle& t : triangles_)
-        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
+    for (Triangle& t : triangles_)
+        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, FactsOf(t), t.part, t.index);
+}
+
+const ConvexMeshAlgorithm::TriangleFacts& ConvexMeshAlgorithm::NearTriangles::FactsOf(Triangle& triangle) {
+    if (!triangle.known) {
+        triangle.facts = ConvexMeshAlgorithm::FactsOf(triangle.v);
+        triangle.known = true;
+    }
+    return triangle.facts;
 }
 
 // A triangle the tree reports for the shape's box is one the tree reports for any box around it,
@@ -287,7 +295,7 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     spanLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     spanHi_ = -spanLo_;
     auto add = [&](const btVector3* v, int part, int index) {
-        Triangle t{{v[0], v[1], v[2]}, FactsOf(v), v[0], v[0], part, index};
+        Triangle t{{v[0], v[1], v[2]}, {}, v[0], v[0], part, index};
         for (const btVector3& p : t.v) {
             t.lo.setMin(p);
             t.hi.setMax(p);

@@ -58,7 +58,8 @@ public:
     };
 
 private:
-    /// What the tests need of a triangle besides its corners, worked out once per gathering.
+    /// What the tests need of a triangle besides its corners, worked out once per gathering and
+    /// only for a triangle offered: many that are gathered never are.
     struct TriangleFacts {
         btVector3 normal;  // unit, or zero for a sliver
         btScalar largest;  // its largest coordinate, for the rounding allowance
@@ -130,7 +131,9 @@ private:
             btVector3 lo, hi;  // its bounds
             int part = 0;
             int index = 0;
+            bool known = false;  // whether facts are worked out
         };
+        static const TriangleFacts& FactsOf(Triangle& triangle);
         void Gather(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi);
 
         const btConcaveShape* mesh_ = nullptr;
