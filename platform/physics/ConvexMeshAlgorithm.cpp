@@ -19,10 +19,12 @@ namespace {
 constexpr btScalar kSlack = 0.001f;
 constexpr btScalar kRelativeSlack = 5e-7f;
 // How far the box the triangles are gathered over reaches beyond the convex shape's, metres, and
-// how many steps of the shape's last motion it reaches ahead besides (at most kGatherAheadMax).
-constexpr btScalar kGatherPad = 0.5f;
-constexpr btScalar kGatherAheadSteps = 8.0f;
-constexpr btScalar kGatherAheadMax = 8.0f;
+// how many steps of the shape's last motion it reaches ahead besides (at most kGatherAheadMax,
+// metres). Every gathered triangle is tested against the shape's box each step, so the box
+// reaches far only where the shape heads.
+constexpr btScalar kGatherPad = 0.05f;
+constexpr btScalar kGatherAheadSteps = 12.0f;
+constexpr btScalar kGatherAheadMax = 12.0f;
 
 btScalar LargestCoordinate(const btVector3& v) {
     const btVector3 a = v.absolute();
