@@ -19,10 +19,12 @@ namespace {
 constexpr btScalar kSlack = 0.001f;
 constexpr btScalar kRelativeSlack = 5e-7f;
 // How far the box the triangles are gathered over reaches beyond the convex shape's, metres, and
-// how many steps of the shape's last motion it reaches ahead besides (at most kGatherAheadMax).
-constexpr btScalar kGatherPad = 0.5f;
-constexpr btScalar kGatherAheadSteps = 8.0f;
-constexpr btScalar kGatherAheadMax = 8.0f;
+// how many steps of the shape's last motion it reaches ahead besides (at most kGatherAheadMax,
+// metres). Every gathered triangle is tested against the shape's box each step, so the box
+// reaches far only where the shape heads.
+constexpr btScalar kGatherPad = 0.05f;
+constexpr btScalar kGatherAheadSteps = 12.0f;
+constexpr btScalar kGatherAheadMax = 12.0f;
 
 btScalar LargestCoordinate(const btVector3& v) {
     const btVector3 a = v.absolute();
@@ -64,12 +66,10 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const btCollisionObjectWrapper* mesh = swapped_ ? body0 : body1;
     if (!convex->getCollisionShape()->isConvex() || !mesh->getCollisionShape()->isConcave()) return;
     const auto* concave = static_cast<const btConcaveShape*>(mesh->getCollisionShape());
-    const btScalar meshMargin = concave->getMargin();
     result->setPersistentManifold(triangles_.m_manifoldPtr);
-    triangles_.setTimeStepAndCounters(meshMargin, dispatchInfo, convex, mesh, result);
-    triangles_.Begin(*convex, *mesh, *result, meshMargin);
+    triangles_.Begin(*convex, *mesh, dispatchInfo, *result, concave->getMargin());
     triangles_.m_manifoldPtr->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
-    near_.Visit(*concave, triangles_.getAabbMin(), triangles_.getAabbMax(), triangles_);
+    near_.Visit(*concave, triangles_.Lo(), triangles_.Hi(), triangles_);
     result->refreshContactPoints();
     triangles_.clearWrapperData();
 }
@@ -99,26 +99,37 @@ ConvexMeshAlgorithm::TriangleFacts ConvexMeshAlgorithm::FactsOf(const btVector3*
     return {length > SIMD_EPSILON ? normal / length : btVector3(0, 0, 0), largest};
 }
 
+// The pose of the shape in mesh space, the reach of contacts, and the shape's box in mesh space
+// widened by that reach: a triangle outside it gives no contact.
 void ConvexMeshAlgorithm::TriangleCallback::Begin(const btCollisionObjectWrapper& convex,
-                                                  const btCollisionObjectWrapper& mesh, const btManifoldResult& result,
+                                                  const btCollisionObjectWrapper& mesh,
+                                                  const btDispatcherInfo& dispatchInfo, btManifoldResult& result,
                                                   btScalar meshMargin) {
     convexWrap_ = &convex;
     meshWrap_ = &mesh;
-    meshReach_ = meshMargin + result.m_closestPointDistanceThreshold;
-    ready_ = false;
+    dispatchInfo_ = &dispatchInfo;
+    result_ = &result;
+    meshMargin_ = meshMargin;
+    exactReady_ = false;
+    convex_ = static_cast<const btConvexShape*>(convex.getCollisionShape());
+    if (convex_ != measured_ || convex_->getLocalScaling() != measuredScaling_) MeasureBox();
+    convexToMesh_ = mesh.getWorldTransform().inverseTimes(convex.getWorldTransform());
+    const btScalar largest = std::max({LargestCoordinate(convex.getWorldTransform().getOrigin()),
+                                       LargestCoordinate(mesh.getWorldTransform().getOrigin()),
+                                       LargestCoordinate(convexToMesh_.getOrigin())});
+    reach_ = convex_->getMargin() + meshMargin + result.m_closestPointDistanceThreshold +
+             m_manifoldPtr->getContactBreakingThreshold() + kSlack + kRelativeSlack * largest;
+    boxCenter_ = convexToMesh_(localCenter_);
+    const btVector3 extent = convexToMesh_.getBasis().absolute() * boxHalf_ + btVector3(reach_, reach_, reach_);
+    lo_ = boxCenter_ - extent;
+    hi_ = boxCenter_ + extent;
 }
 
-// The pose of the shape in mesh space, the reach of contacts, and the box of the shape without
-// its margin, as the exact test measures the shape: its furthest points along its own axes (a
-// hull's are among its few points, read directly).
-void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
-    convex_ = static_cast<const btConvexShape*>(convexWrap_->getCollisionShape());
-    convexToMesh_ = meshWrap_->getWorldTransform().inverse() * convexWrap_->getWorldTransform();
-    const btScalar largest = std::max({LargestCoordinate(convexWrap_->getWorldTransform().getOrigin()),
-                                       LargestCoordinate(meshWrap_->getWorldTransform().getOrigin()),
-                                       LargestCoordinate(convexToMesh_.getOrigin())});
-    reach_ = convex_->getMargin() + meshReach_ + m_manifoldPtr->getContactBreakingThreshold() + kSlack +
-             kRelativeSlack * largest;
+// The box of the shape without its margin, as the exact test measures the shape: its furthest
+// points along its own axes (a hull's are among its few points, read directly).
+void ConvexMeshAlgorithm::TriangleCallback::MeasureBox() {
+    measured_ = convex_;
+    measuredScaling_ = convex_->getLocalScaling();
     hull_ = convex_->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? static_cast<const btConvexHullShape*>(convex_)
                                                                    : nullptr;
     if (hull_ && hull_->getNumPoints() == 0) hull_ = nullptr;
@@ -138,20 +149,25 @@ void ConvexMeshAlgorithm::TriangleCallback::Prepare() {
         hi = btVector3(furthest[0].x(), furthest[1].y(), furthest[2].z());
         lo = btVector3(furthest[3].x(), furthest[4].y(), furthest[5].z());
     }
-    boxCenter_ = convexToMesh_((lo + hi) * btScalar(0.5));
+    localCenter_ = (lo + hi) * btScalar(0.5);
     boxHalf_ = ((hi - lo) * btScalar(0.5)).absolute();
-    ready_ = true;
+}
+
+void ConvexMeshAlgorithm::TriangleCallback::PrepareExactTest() {
+    setTimeStepAndCounters(meshMargin_, *dispatchInfo_, convexWrap_, meshWrap_, result_);
+    exactReady_ = true;
 }
 
 void ConvexMeshAlgorithm::TriangleCallback::processTriangle(btVector3* triangle, int partId, int triangleIndex) {
-    if (!TestTriangleAgainstAabb2(triangle, getAabbMin(), getAabbMax())) return;
+    if (!TestTriangleAgainstAabb2(triangle, lo_, hi_)) return;
     Offer(triangle, FactsOf(triangle), partId, triangleIndex);
 }
 
+// Bullet's test itself passes over a triangle outside its own box.
 void ConvexMeshAlgorithm::TriangleCallback::Offer(const btVector3* triangle, const TriangleFacts& facts, int partId,
                                                   int triangleIndex) {
-    if (!ready_) Prepare();
     if (Separates(triangle, facts)) return;
+    if (!exactReady_) PrepareExactTest();
     btVector3 v[3] = {triangle[0], triangle[1], triangle[2]};
     btConvexTriangleCallback::processTriangle(v, partId, triangleIndex);
 }
@@ -172,13 +188,15 @@ bool ConvexMeshAlgorithm::TriangleCallback::Separates(const btVector3* triangle,
     return Apart(centre, centre, radius, reach) || SeparatesOffPlane(triangle, normal, reach);
 }
 
+// The shape itself goes last: a car's hull is nearly its box, and the box's own tests settle
+// what the hull's points would.
 bool ConvexMeshAlgorithm::TriangleCallback::SeparatesOffPlane(const btVector3* triangle, const btVector3& normal,
                                                               btScalar reach) const {
     const btMatrix3x3& toMesh = convexToMesh_.getBasis();  // v * M is M's transpose (its inverse) times v
     const btVector3 inBox[3] = {(triangle[0] - boxCenter_) * toMesh, (triangle[1] - boxCenter_) * toMesh,
                                 (triangle[2] - boxCenter_) * toMesh};
-    return BoxClearAlongItsAxes(inBox, reach) || ShapeClearOfPlane(triangle, normal, reach) ||
-           BoxClearAlongEdgeCrossings(inBox, reach);
+    return BoxClearAlongItsAxes(inBox, reach) || BoxClearAlongEdgeCrossings(inBox, reach) ||
+           ShapeClearOfPlane(triangle, normal, reach);
 }
 
 bool ConvexMeshAlgorithm::TriangleCallback::BoxClearAlongItsAxes(const btVector3* inBox, btScalar reach) const {
@@ -249,8 +267,16 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     lastLo_ = lo;
     if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
     // The bounds of a triangle meet the box exactly when the callback's own first test passes.
-    for (const Triangle& t : triangles_)
-        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, t.facts, t.part, t.index);
+    for (Triangle& t : triangles_)
+        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, FactsOf(t), t.part, t.index);
+}
+
+const ConvexMeshAlgorithm::TriangleFacts& ConvexMeshAlgorithm::NearTriangles::FactsOf(Triangle& triangle) {
+    if (!triangle.known) {
+        triangle.facts = ConvexMeshAlgorithm::FactsOf(triangle.v);
+        triangle.known = true;
+    }
+    return triangle.facts;
 }
 
 // A triangle the tree reports for the shape's box is one the tree reports for any box around it,
@@ -271,7 +297,7 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     spanLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     spanHi_ = -spanLo_;
     auto add = [&](const btVector3* v, int part, int index) {
-        Triangle t{{v[0], v[1], v[2]}, FactsOf(v), v[0], v[0], part, index};
+        Triangle t{{v[0], v[1], v[2]}, {}, v[0], v[0], part, index};
         for (const btVector3& p : t.v) {
             t.lo.setMin(p);
             t.hi.setMax(p);

@@ -16,6 +16,11 @@
 /// box of the step as the tree's walk tests it, so the same triangles are visited in the same
 /// order, and the contacts are the same, as with a walk every step.
 ///
+/// Most steps leave no triangle to the exact test, so Bullet's own setup for it (the poses it
+/// hands the test, its box of the shape) waits for the first triangle that gets there. The box
+/// the triangles are picked by is the shape's own, widened by the reach of contacts: a triangle
+/// outside it gives no contact, and Bullet's test passes over one outside Bullet's box.
+///
 /// Registered by PhysicsWorld for every convex shape type against btBvhTriangleMeshShape.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
@@ -53,7 +58,8 @@ public:
     };
 
 private:
-    /// What the tests need of a triangle besides its corners, worked out once per gathering.
+    /// What the tests need of a triangle besides its corners, worked out once per gathering and
+    /// only for a triangle offered: many that are gathered never are.
     struct TriangleFacts {
         btVector3 normal;  // unit, or zero for a sliver
         btScalar largest;  // its largest coordinate, for the rounding allowance
@@ -66,15 +72,20 @@ private:
         using btConvexTriangleCallback::btConvexTriangleCallback;
         /// Takes note of the pair's shapes and poses before its triangles are visited.
         void Begin(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
-                   const btManifoldResult& result, btScalar meshMargin);
+                   const btDispatcherInfo& dispatchInfo, btManifoldResult& result, btScalar meshMargin);
+        /// The box of mesh space whose triangles are offered: all that can give a contact.
+        const btVector3& Lo() const { return lo_; }
+        const btVector3& Hi() const { return hi_; }
         /// A triangle reported by a walk of the mesh's tree.
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override;
-        /// A triangle whose bounds meet the shape's box.
+        /// A triangle whose bounds meet the box.
         void Offer(const btVector3* triangle, const TriangleFacts& facts, int partId, int triangleIndex);
 
     private:
-        /// Measures what the tests need, once a step and only for a step that tests a triangle.
-        void Prepare();
+        /// The convex shape's own box, without its margin, in its own space.
+        void MeasureBox();
+        /// Hands Bullet's test the step's poses and its own box, only for a step that needs it.
+        void PrepareExactTest();
         /// Whether the shape is clear of the triangle by more than contacts reach, told by the
         /// shape's box and then by the shape itself.
         bool Separates(const btVector3* triangle, const TriangleFacts& facts) const;
@@ -86,17 +97,24 @@ private:
 
         const btCollisionObjectWrapper* convexWrap_ = nullptr;
         const btCollisionObjectWrapper* meshWrap_ = nullptr;
-        btScalar meshReach_ = 0;  // the mesh's margin and the distance closest points are asked for
-        bool ready_ = false;
+        const btDispatcherInfo* dispatchInfo_ = nullptr;
+        btManifoldResult* result_ = nullptr;
+        btScalar meshMargin_ = 0;
+        bool exactReady_ = false;
         const btConvexShape* convex_ = nullptr;
         const btConvexHullShape* hull_ = nullptr;  // the shape, when it is a hull with points
         btTransform convexToMesh_;                 // the convex shape's space into the mesh's
         // Margins plus the distance up to which contacts are kept, plus the rounding allowance of
         // the poses.
         btScalar reach_ = 0;
-        // The convex shape's own box, without its margin: its centre in mesh space, its half
-        // extents along the shape's axes.
-        btVector3 boxCenter_, boxHalf_;
+        btVector3 lo_, hi_;
+        // The shape the box was measured for, at its scaling: a pair keeps its shapes, and
+        // measuring a hull's points every step would cost more than the tests it serves.
+        const btConvexShape* measured_ = nullptr;
+        btVector3 measuredScaling_;
+        // The convex shape's own box, without its margin: its centre in its space and in mesh
+        // space, its half extents along the shape's axes.
+        btVector3 localCenter_, boxCenter_, boxHalf_;
     };
 
     /// The mesh's triangles inside a box of mesh space, in the order its tree reports them.
@@ -113,7 +131,9 @@ private:
             btVector3 lo, hi;  // its bounds
             int part = 0;
             int index = 0;
+            bool known = false;  // whether facts are worked out
         };
+        static const TriangleFacts& FactsOf(Triangle& triangle);
         void Gather(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi);
 
         const btConcaveShape* mesh_ = nullptr;

@@ -87,6 +87,7 @@ public:
         world_.addCollisionObject(&body_);
     }
 
+    void Rescale(const btVector3& scaling) { convexShape_->setLocalScaling(scaling); }
     void Step(const btTransform& pose) {
         body_.setWorldTransform(pose);
         world_.performDiscreteCollisionDetection();
@@ -143,7 +144,7 @@ int ExpectSameManifold(const btPersistentManifold* expected, const btPersistentM
 // A drive over the ground: the body's lowest point skims the surface within a few centimetres
 // while it yaws, pitches and rolls, slides against the wall, hops clear of the ground but not of
 // the mesh's bounds, and twice leaves those bounds and comes back (a new pair, whose first step
-// walks the tree itself).
+// walks the tree itself). Halfway it grows (the same pair, its shape's box measured anew).
 btTransform Pose(int step, const btVector3& origin) {
     const btScalar t = step * 0.02f;
     btVector3 at(std::sin(t * 0.9f) * 5.5f, 0, std::cos(t * 0.6f) * 6.5f);
@@ -172,6 +173,11 @@ TEST(ConvexMeshAlgorithmTest, GivesTheContactsOfBulletsOwnAlgorithmPointForPoint
         World bullet(c.origin, c.shape(), false), ours(c.origin, c.shape(), true);
         int stepsWithContacts = 0;
         for (int step = 0; step < 1500; ++step) {
+            if (step == 750) {
+                const btVector3 grown(1.2f, 1.1f, 1.15f);
+                bullet.Rescale(grown);
+                ours.Rescale(grown);
+            }
             const btTransform pose = Pose(step, c.origin);
             bullet.Step(pose);
             ours.Step(pose);
