@@ -201,7 +201,8 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
 float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w, const WheelRay& r) {
     const WheelSetup& s = w.setup;
     const WheelState& st = w.state;
-    btVector3 relative = body.getVelocityInLocalPoint(r.arm) - VelocityAt(st.ground, r.mount);
+    btVector3 relative = body.getVelocityInLocalPoint(r.arm);
+    if (const btRigidBody* ground = MovingBody(st.ground)) relative -= VelocityAt(*ground, r.mount);
     float compressionSpeed = -relative.dot(fr.up);
     float d = s.suspensionDistance;
     float force = s.spring.spring * (st.compression - s.spring.targetPosition * d) + s.spring.damper * compressionSpeed;
