@@ -24,11 +24,6 @@ constexpr int kIterations = 4;
 constexpr float kMinPeakForce = 1.0f;
 // Hold speed of an engine without a power band (forceCurveShape 0), m/s: it still moves the car.
 constexpr float kMinHoldSpeed = 0.5f;
-// Exponent of the top-speed limiter: the drive is 1 - (v / vmax)^k of the engine's pull.
-constexpr float kLimiterSharpness = 16.0f;
-// Below this v / vmax, (v / vmax)^k lies under half the spacing of floats just below 1
-// (0.33^16 = 1.9e-8 < 2^-25 = 3.0e-8): 1 minus it rounds to exactly 1, so it is not computed.
-constexpr float kLimiterUnfelt = 0.33f;
 // Slip past the peak that an assist of ratio 0 allows (see Assist).
 constexpr float kAssistSlack = 1.0f;
 
@@ -52,18 +47,6 @@ btVector3 VelocityAt(const btRigidBody& body, const btVector3& point) {
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
     const btRigidBody* body = MovingBody(object);
     return body ? VelocityAt(*body, point) : btVector3(0, 0, 0);
-}
-
-// The wheel's angle after turning by `angle`, within one turn. fmod is exact and leaves an angle
-// below a full turn as it is, so it is called only past one; below two turns its result is the
-// angle less one turn, which the subtraction gives exactly (the two lie within a factor of two).
-float Turned(float rotation, float angle) {
-    constexpr float kTurn = 6.2831853f;
-    float turned = rotation + angle;
-    float size = std::abs(turned);
-    if (size < kTurn) return turned;
-    if (size < 2.0f * kTurn) return std::copysign(size - kTurn, turned);
-    return std::fmod(turned, kTurn);
 }
 
 float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
@@ -256,8 +239,7 @@ float DriveForce(const VehicleTuning& t, const VehicleInputs& in, float share, f
     float ratio = vmax > 0.0f ? std::min(speed / vmax, 1.0f) : 1.0f;
     float hold = std::max(t.forceCurveShape * VehicleDynamics::kHoldSpeedPerShape, kMinHoldSpeed);
     float power = speed > hold ? hold / speed : 1.0f;
-    float limiter = ratio < kLimiterUnfelt ? 1.0f : 1.0f - std::pow(ratio, kLimiterSharpness);
-    return in.throttle * t.maxDriveForce * share * power * limiter;
+    return in.throttle * t.maxDriveForce * share * power * VehicleDynamics::Limiter(ratio);
 }
 
 // Assist (traction control, anti-lock): lets a demand past the tyre's peak only up to a slip of
@@ -527,6 +509,25 @@ float VehicleDynamics::AssistedSteer(float angle, float side, float forward, flo
         assisted = std::clamp(angle, travel - kPeakSlipAngle, travel + kPeakSlipAngle);
     }
     return angle + (assisted - angle) * ratio;
+}
+
+float VehicleDynamics::Turned(float rotation, float angle) {
+    // fmod is exact and leaves an angle below a full turn as it is, so it is called only past
+    // one; below two turns its result is the angle less one turn, which the subtraction gives
+    // exactly (the two lie within a factor of two).
+    constexpr float kTurn = 6.2831853f;
+    float turned = rotation + angle;
+    float size = std::abs(turned);
+    if (size < kTurn) return turned;
+    if (size < 2.0f * kTurn) return std::copysign(size - kTurn, turned);
+    return std::fmod(turned, kTurn);
+}
+
+float VehicleDynamics::Limiter(float ratio) {
+    // Below this ratio, ratio^k lies under half the spacing of floats just below 1 (0.33^16 =
+    // 1.9e-8 < 2^-25 = 3.0e-8): 1 minus it rounds to exactly 1, so the power is not computed.
+    constexpr float kUnfelt = 0.33f;
+    return ratio < kUnfelt ? 1.0f : 1.0f - std::pow(ratio, kLimiterSharpness);
 }
 
 float VehicleDynamics::ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground) {
