@@ -205,9 +205,9 @@ void VehicleController::PrepareWheels() {
         s.drive = w.drive;
         s.brake = w.brake;
         s.handbrake = w.handbrake;
-        glm::vec3 world = placer.Position(c->GetTransform());
-        s.mount = bt::ToGlm(toBody * bt::ToBt(world));
-        mountSum += InCarSpace(c->GetTransform());
+        const Transform& mount = c->GetTransform();
+        s.mount = bt::ToGlm(toBody * bt::ToBt(placer.Position(mount)));
+        mountSum += InCarSpace(mount);
         sims_.push_back(&c->Sim());
     }
     if (sims_.empty()) return;

@@ -24,8 +24,6 @@ constexpr int kIterations = 4;
 constexpr float kMinPeakForce = 1.0f;
 // Hold speed of an engine without a power band (forceCurveShape 0), m/s: it still moves the car.
 constexpr float kMinHoldSpeed = 0.5f;
-// Exponent of the top-speed limiter: the drive is 1 - (v / vmax)^k of the engine's pull.
-constexpr float kLimiterSharpness = 16.0f;
 // Slip past the peak that an assist of ratio 0 allows (see Assist).
 constexpr float kAssistSlack = 1.0f;
 
@@ -49,14 +47,6 @@ btVector3 VelocityAt(const btRigidBody& body, const btVector3& point) {
 btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
     const btRigidBody* body = MovingBody(object);
     return body ? VelocityAt(*body, point) : btVector3(0, 0, 0);
-}
-
-// The wheel's angle after turning by `angle`, within one turn. fmod is exact and leaves an angle
-// below a full turn as it is, so it is called only past one.
-float Turned(float rotation, float angle) {
-    constexpr float kTurn = 6.2831853f;
-    float turned = rotation + angle;
-    return std::abs(turned) < kTurn ? turned : std::fmod(turned, kTurn);
 }
 
 float Rise(float sigma) { return sigma < 1.0f ? sigma * (2.0f - sigma) : 1.0f; }
@@ -194,7 +184,8 @@ void CastSuspension(const PhysicsWorld& world, const Frame& fr, WheelSim& w, con
 float SpringLoad(const btRigidBody& body, const Frame& fr, const WheelSim& w, const WheelRay& r) {
     const WheelSetup& s = w.setup;
     const WheelState& st = w.state;
-    btVector3 relative = body.getVelocityInLocalPoint(r.arm) - VelocityAt(st.ground, r.mount);
+    btVector3 relative = body.getVelocityInLocalPoint(r.arm);
+    if (const btRigidBody* ground = MovingBody(st.ground)) relative -= VelocityAt(*ground, r.mount);
     float compressionSpeed = -relative.dot(fr.up);
     float d = s.suspensionDistance;
     float force = s.spring.spring * (st.compression - s.spring.targetPosition * d) + s.spring.damper * compressionSpeed;
@@ -248,8 +239,7 @@ float DriveForce(const VehicleTuning& t, const VehicleInputs& in, float share, f
     float ratio = vmax > 0.0f ? std::min(speed / vmax, 1.0f) : 1.0f;
     float hold = std::max(t.forceCurveShape * VehicleDynamics::kHoldSpeedPerShape, kMinHoldSpeed);
     float power = speed > hold ? hold / speed : 1.0f;
-    float limiter = 1.0f - std::pow(ratio, kLimiterSharpness);
-    return in.throttle * t.maxDriveForce * share * power * limiter;
+    return in.throttle * t.maxDriveForce * share * power * VehicleDynamics::Limiter(ratio);
 }
 
 // Assist (traction control, anti-lock): lets a demand past the tyre's peak only up to a slip of
@@ -297,24 +287,39 @@ void PushGround(const btRigidBody* ground, const btVector3& impulse, const btVec
 // One grounded wheel's tyre during a step. Prepared once from the step's starting
 // velocities, then solved a few times as sequential impulses so the wheels that
 // share the body converge together (a locked axle alone holds the whole car).
+// Prepare sets every field: the step's array of them is left as it is until then.
 struct Contact {
-    WheelSim* wheel = nullptr;
-    const btRigidBody* ground = nullptr;  // when it moves
+    WheelSim* wheel;
+    const btRigidBody* ground;  // when it moves
     btVector3 f, side, point;
     btVector3 arm;  // the point from the body's centre of mass
-    float drive = 0.0f, resist = 0.0f, braking = 0.0f, lateralCap = 0.0f, available = 0.0f, locked = 0.0f;
-    float accX = 0.0f, accY = 0.0f;  // force applied so far this step, N
+    float drive, resist, braking, lateralCap, available, locked;
+    float accX, accY;  // force applied so far this step, N
     // How much an impulse at the contact along f and along side changes the velocity there, times
     // the step: the body's mass and pose stay as they are through the step's iterations.
-    float denominatorX = 0.0f, denominatorY = 0.0f;
+    float denominatorX, denominatorY;
     // What gravity adds along f and side over the step, m/s.
-    float gravityX = 0.0f, gravityY = 0.0f;
+    float gravityX, gravityY;
 };
 
 // The velocity of the body relative to the ground at the contact.
-btVector3 SlipVelocity(const btRigidBody& body, const Contact& c) {
+inline btVector3 SlipVelocity(const btRigidBody& body, const Contact& c) {
     btVector3 v = body.getVelocityInLocalPoint(c.arm);
     return c.ground ? v - VelocityAt(*c.ground, c.point) : v;
+}
+
+// btRigidBody::computeImpulseDenominator with the contact's arm, already at hand.
+inline float ImpulseDenominator(const btRigidBody& body, const btVector3& arm, const btVector3& direction) {
+    btVector3 vec = (arm.cross(direction) * body.getInvInertiaTensorWorld()).cross(arm);
+    return body.getInvMass() + direction.dot(vec);
+}
+
+// The wheel's heading on the car's plane, `delta` radians right of the car's forward axis. An
+// unsteered wheel needs neither the cosine nor the sine: cos ±0 = 1 and sin ±0 = ±0 exactly.
+btVector3 Heading(const Frame& fr, float delta) {
+    float cosine = delta == 0.0f ? 1.0f : std::cos(delta);
+    float sine = delta == 0.0f ? delta : std::sin(delta);
+    return fr.forward * cosine + fr.right * sine;
 }
 
 Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t, const VehicleInputs& in,
@@ -327,19 +332,19 @@ Contact Prepare(const btRigidBody& body, const Frame& fr, const VehicleTuning& t
     btVector3 n = bt::ToBt(st.normal);
     c.point = bt::ToBt(st.point);
     c.arm = c.point - fr.com.getOrigin();
-    float delta = st.steerAngle * kDegToRad;
-    btVector3 heading = fr.forward * std::cos(delta) + fr.right * std::sin(delta);
+    btVector3 heading = Heading(fr, st.steerAngle * kDegToRad);
     c.f = heading - n * n.dot(heading);
     if (c.f.fuzzyZero()) c.f = fr.forward;
     c.f.normalize();
     c.side = n.cross(c.f);
-    c.denominatorX = body.computeImpulseDenominator(c.point, c.f) * dt;
-    c.denominatorY = body.computeImpulseDenominator(c.point, c.side) * dt;
+    c.denominatorX = ImpulseDenominator(body, c.arm, c.f) * dt;
+    c.denominatorY = ImpulseDenominator(body, c.arm, c.side) * dt;
     c.gravityX = fr.gravity.dot(c.f) * dt;
     c.gravityY = fr.gravity.dot(c.side) * dt;
     btVector3 v = SlipVelocity(body, c);
     float vx = v.dot(c.f);
     float vy = v.dot(c.side);
+    c.accX = c.accY = 0.0f;
 
     float share = s.isFront ? t.tireFrictionBalance : 1.0f - t.tireFrictionBalance;
     float balance = std::min(1.0f, 2.0f * share);
@@ -504,6 +509,25 @@ float VehicleDynamics::AssistedSteer(float angle, float side, float forward, flo
         assisted = std::clamp(angle, travel - kPeakSlipAngle, travel + kPeakSlipAngle);
     }
     return angle + (assisted - angle) * ratio;
+}
+
+float VehicleDynamics::Turned(float rotation, float angle) {
+    // fmod is exact and leaves an angle below a full turn as it is, so it is called only past
+    // one; below two turns its result is the angle less one turn, which the subtraction gives
+    // exactly (the two lie within a factor of two).
+    constexpr float kTurn = 6.2831853f;
+    float turned = rotation + angle;
+    float size = std::abs(turned);
+    if (size < kTurn) return turned;
+    if (size < 2.0f * kTurn) return std::copysign(size - kTurn, turned);
+    return std::fmod(turned, kTurn);
+}
+
+float VehicleDynamics::Limiter(float ratio) {
+    // Below this ratio, ratio^k lies under half the spacing of floats just below 1 (0.33^16 =
+    // 1.9e-8 < 2^-25 = 3.0e-8): 1 minus it rounds to exactly 1, so the power is not computed.
+    constexpr float kUnfelt = 0.33f;
+    return ratio < kUnfelt ? 1.0f : 1.0f - std::pow(ratio, kLimiterSharpness);
 }
 
 float VehicleDynamics::ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground) {

@@ -34,6 +34,8 @@ public:
     static constexpr float kSlideGrip = 0.75f;
     /// Speed up to which the engine holds its full drive force, per unit of forceCurveShape, m/s.
     static constexpr float kHoldSpeedPerShape = 28.0f;
+    /// Exponent of the top-speed limiter (see Limiter).
+    static constexpr float kLimiterSharpness = 16.0f;
 
     /// One step of `dt` seconds. Wheels cast against layers in `groundMask`, never
     /// against the body itself or triggers. `triangles` (kept by the car from step to step) holds
@@ -46,6 +48,14 @@ public:
     /// direction of travel (`side` and `forward` > 0 m/s along the car's right and forward axes) by
     /// `ratio` (0 leaves the angle, 1 holds it fully).
     static float AssistedSteer(float angle, float side, float forward, float ratio);
+
+    /// The share of the engine's pull the top-speed limiter leaves at `ratio` = v / vmax (0..1):
+    /// 1 - ratio^kLimiterSharpness.
+    static float Limiter(float ratio);
+
+    /// A wheel's spin angle `rotation` after turning by `angle` radians, wrapped within one turn
+    /// (as fmod by 2 pi wraps it).
+    static float Turned(float rotation, float angle);
 
     /// Velocity along the body's forward axis relative to `ground` (when it moves), m/s.
     static float ForwardSpeed(const btRigidBody& body, const btCollisionObject* ground);

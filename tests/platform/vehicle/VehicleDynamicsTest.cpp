@@ -48,5 +48,48 @@ TEST(VehicleDynamics, SteeringAssistMatchesTheFullFormulaBitForBit) {
     }
 }
 
+::testing::AssertionResult SameBits(float got, float want) {
+    if (std::bit_cast<uint32_t>(got) == std::bit_cast<uint32_t>(want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << got << " instead of " << want;
+}
+
+TEST(VehicleDynamics, TopSpeedLimiterMatchesTheFullFormulaBitForBit) {
+    auto full = [](float ratio) { return 1.0f - std::pow(ratio, VehicleDynamics::kLimiterSharpness); };
+    // Every ratio around the end of the shortcut, then a sample of the rest.
+    for (float ratio = 0.30f; ratio < 0.36f; ratio = std::nextafter(ratio, 1.0f))
+        ASSERT_TRUE(SameBits(VehicleDynamics::Limiter(ratio), full(ratio))) << "ratio " << ratio;
+    for (float ratio : {0.0f, 1.0e-30f, 0.1f, 0.5f, 0.99f, 1.0f})
+        ASSERT_TRUE(SameBits(VehicleDynamics::Limiter(ratio), full(ratio))) << "ratio " << ratio;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> ratios(0.0f, 1.0f);
+    for (int i = 0; i < 200000; ++i) {
+        float ratio = ratios(random);
+        ASSERT_TRUE(SameBits(VehicleDynamics::Limiter(ratio), full(ratio))) << "ratio " << ratio;
+    }
+}
+
+TEST(VehicleDynamics, WheelAngleWrapsAsFmodWrapsIt) {
+    constexpr float kTurn = 6.2831853f;
+    auto full = [](float rotation, float angle) {
+        float turned = rotation + angle;
+        return std::abs(turned) < kTurn ? turned : std::fmod(turned, kTurn);
+    };
+    // Every angle from one to two turns either way (the subtraction's range) and its edges.
+    for (float angle = kTurn; angle < 2.0f * kTurn; angle = std::nextafter(angle, 100.0f)) {
+        ASSERT_TRUE(SameBits(VehicleDynamics::Turned(0.0f, angle), full(0.0f, angle))) << "angle " << angle;
+        ASSERT_TRUE(SameBits(VehicleDynamics::Turned(0.0f, -angle), full(0.0f, -angle))) << "angle " << -angle;
+    }
+    for (float angle : {0.0f, -0.0f, 2.0f * kTurn, -2.0f * kTurn, 3.0f * kTurn, -40.0f, 1.0e6f})
+        ASSERT_TRUE(SameBits(VehicleDynamics::Turned(0.0f, angle), full(0.0f, angle))) << "angle " << angle;
+    // A wheel's own steps: a rotation within one turn and a step's spin at up to 460 rad/s.
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> rotations(-kTurn, kTurn), steps(-8.0f, 8.0f);
+    for (int i = 0; i < 200000; ++i) {
+        float rotation = rotations(random), angle = steps(random);
+        ASSERT_TRUE(SameBits(VehicleDynamics::Turned(rotation, angle), full(rotation, angle)))
+            << "rotation " << rotation << " angle " << angle;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
