@@ -310,6 +310,28 @@ struct RestingNear {
     std::vector<const btDbvtNode*> leaves;
 };
 
+/// How far ahead of its motion a moving object's broadphase leaf reaches, in halves of its size.
+/// Without it a fast car leaves its leaf every step, and each time the broadphase takes it out of
+/// the tree, puts it back and searches both trees for new pairs: with it, once every few steps.
+constexpr float kLeafLead = 1.0f;
+
+/// The padded leaves keep pairs whose objects are still apart. Those need no contact query: their
+/// bounds (which already reach past the contact distance) do not meet, and any contact points left
+/// from when they touched no longer hold.
+void CollideWhenNear(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -397,6 +419,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
         world.getPairCache()->setOverlapFilterCallback(this);
+        broadphase.m_prediction = kLeafLead;
+        dispatcher.setNearCallback(&CollideWhenNear);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Every body stays active (none sleeps), so the pass over the active objects keeps their
         // bounds; a static object updates its own when it is moved.
