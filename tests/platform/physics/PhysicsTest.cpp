@@ -623,6 +623,34 @@ TEST_F(PhysicsTest, BadValuesAreRejectedWithALogLineAndTheOldValuesStay) {
     EXPECT_TRUE(std::isfinite(ball->Position().x));
 }
 
+// The broadphase keeps a moving body's pairs a while after the other has gone, as its bounds
+// reach ahead of its motion: a crate shot off the one behind it stops touching it at once, and a
+// crate that passes close by another never touches it.
+TEST_F(PhysicsTest, BodiesThatPartOrPassCloseByTouchOnlyWhileTheyMeet) {
+    auto crate = [&](const glm::vec3& at) {
+        GameObject* c = scene.CreateObject("Crate");
+        c->GetTransform().SetPosition(at);
+        auto* body = c->AddComponent<Rigidbody>();
+        c->AddComponent<BoxCollider>()->SetSize(glm::vec3(1.0f));
+        body->SetUseGravity(false);
+        body->SetVelocity(glm::vec3(0, 0, 5));
+        return body;
+    };
+    Rigidbody* behind = crate(glm::vec3(0, 0, 0));
+    Rigidbody* ahead = crate(glm::vec3(0, 0, 0.99f));
+    Rigidbody* passer = crate(glm::vec3(1.1f, 0, -3));
+    auto* behindRec = behind->GetGameObject().AddComponent<Recorder>();
+    auto* passerRec = passer->GetGameObject().AddComponent<Recorder>();
+    world.RunFrames(6);
+    ASSERT_EQ(behindRec->collisionEnters, 1);
+    ahead->SetVelocity(glm::vec3(0, 0, 15));
+    world.RunFrames(2);
+    EXPECT_EQ(behindRec->collisionExits, 1);
+    world.RunFor(1.0);
+    EXPECT_EQ(behindRec->collisionEnters, 1);
+    EXPECT_EQ(passerRec->collisionEnters, 0);
+}
+
 TEST_F(PhysicsTest, KinematicMovePushesDynamicBodies) {
     Ground();
     GameObject* paddle = scene.CreateObject("Paddle");
