@@ -251,6 +251,17 @@ bool ConvexMeshAlgorithm::TriangleCallback::ShapeClearOfPlane(const btVector3* t
     return lo + offset > reach || hi + offset < -reach;
 }
 
+// The answer of TestAabbAgainstAabb2, NaN included: a box is apart along an axis only where one
+// comparison says so, and a NaN compares false.
+bool ConvexMeshAlgorithm::BoundsTest::Meets(const btVector3& lo, const btVector3& hi) const {
+#if defined(__SSE__)
+    const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(Load(lo), Load(hi_)), _mm_cmpgt_ps(Load(lo_), Load(hi)));
+    return (_mm_movemask_ps(apart) & 0b111) == 0;  // the fourth lane is padding
+#else
+    return TestAabbAgainstAabb2(lo, hi, lo_, hi_);
+#endif
+}
+
 void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const btVector3& lo, const btVector3& hi,
                                                TriangleCallback& callback) {
     if (mesh_ != &mesh) {
@@ -267,8 +278,9 @@ void ConvexMeshAlgorithm::NearTriangles::Visit(const btConcaveShape& mesh, const
     lastLo_ = lo;
     if (!TestAabbAgainstAabb2(spanLo_, spanHi_, lo, hi)) return;  // clear of them all, as the ground often is
     // The bounds of a triangle meet the box exactly when the callback's own first test passes.
+    const BoundsTest box(lo, hi);
     for (Triangle& t : triangles_)
-        if (TestAabbAgainstAabb2(t.lo, t.hi, lo, hi)) callback.Offer(t.v, FactsOf(t), t.part, t.index);
+        if (box.Meets(t.lo, t.hi)) callback.Offer(t.v, FactsOf(t), t.part, t.index);
 }
 
 const ConvexMeshAlgorithm::TriangleFacts& ConvexMeshAlgorithm::NearTriangles::FactsOf(Triangle& triangle) {

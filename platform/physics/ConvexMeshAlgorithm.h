@@ -27,6 +27,9 @@
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 class btConcaveShape;
 class btConvexHullShape;
@@ -55,6 +58,21 @@ public:
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override;
+    };
+
+    /// A box that many bounds are tested against in a row, each with one comparison of all
+    /// three axes at once where SSE is at hand: every gathered triangle is tested each step.
+    class BoundsTest {
+    public:
+        BoundsTest(const btVector3& lo, const btVector3& hi) : lo_(lo), hi_(hi) {}
+        /// Whether the bounds lo..hi meet the box, as TestAabbAgainstAabb2 tells.
+        bool Meets(const btVector3& lo, const btVector3& hi) const;
+
+    private:
+#if defined(__SSE__)
+        static __m128 Load(const btVector3& v) { return _mm_loadu_ps(static_cast<const btScalar*>(v)); }
+#endif
+        btVector3 lo_, hi_;  // copies: a loop's callback cannot change them under it
     };
 
 private:

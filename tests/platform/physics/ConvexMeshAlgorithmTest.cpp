@@ -12,8 +12,11 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +191,40 @@ TEST(ConvexMeshAlgorithmTest, GivesTheContactsOfBulletsOwnAlgorithmPointForPoint
         // The drive must touch the ground often for the comparison to mean anything.
         EXPECT_GT(stepsWithContacts, 300) << c.name;
     }
+}
+
+// Every pairing of bounds with the box along each axis (apart, a hair apart, touching, across,
+// inside, reversed, a NaN corner), against the test the callback's own first check makes. The
+// fourth lane of each vector carries junk that must not count.
+TEST(ConvexMeshAlgorithmTest, BoundsTestAnswersAsBulletsBoxTest) {
+    btVector3 boxLo(-1, 0, 2), boxHi(1, 0.5f, 2.25f);
+    boxLo.setW(std::numeric_limits<btScalar>::quiet_NaN());
+    boxHi.setW(-1e30f);
+    const ConvexMeshAlgorithm::BoundsTest box(boxLo, boxHi);
+    auto values = [&](int axis) {
+        const btScalar lo = boxLo[axis], hi = boxHi[axis];
+        return std::vector<btScalar>{
+            lo - 2, std::nextafter(lo, -10.0f), lo,     (lo + hi) / 2,
+            hi,     std::nextafter(hi, 10.0f),  hi + 2, std::numeric_limits<btScalar>::quiet_NaN()};
+    };
+    const std::vector<btScalar> xs = values(0), ys = values(1), zs = values(2);
+    int meeting = 0, apart = 0;
+    for (btScalar x0 : xs)
+        for (btScalar x1 : xs)
+            for (btScalar y0 : ys)
+                for (btScalar y1 : ys)
+                    for (btScalar z0 : zs)
+                        for (btScalar z1 : zs) {
+                            btVector3 lo(x0, y0, z0), hi(x1, y1, z1);
+                            lo.setW(1e30f);
+                            hi.setW(std::numeric_limits<btScalar>::quiet_NaN());
+                            const bool expected = TestAabbAgainstAabb2(lo, hi, boxLo, boxHi);
+                            ASSERT_EQ(expected, box.Meets(lo, hi)) << lo.x() << " " << lo.y() << " " << lo.z() << " .. "
+                                                                   << hi.x() << " " << hi.y() << " " << hi.z();
+                            ++(expected ? meeting : apart);
+                        }
+    EXPECT_GT(meeting, 1000);
+    EXPECT_GT(apart, 1000);
 }
 
 }  // namespace
