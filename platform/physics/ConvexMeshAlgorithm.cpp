@@ -42,12 +42,9 @@ bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, 
 }
 
 template <class Add>
-struct Collect : btTriangleCallback {
-    Collect(const btVector3& lo, const btVector3& hi, Add add) : lo(lo), hi(hi), add(add) {}
-    void processTriangle(btVector3* triangle, int part, int index) override {
-        if (TestTriangleAgainstAabb2(triangle, lo, hi)) add(triangle, part, index);
-    }
-    btVector3 lo, hi;
+struct EachTriangle : btTriangleCallback {
+    explicit EachTriangle(Add add) : add(add) {}
+    void processTriangle(btVector3* triangle, int part, int index) override { add(triangle, part, index); }
     Add add;
 };
 
@@ -308,18 +305,22 @@ void ConvexMeshAlgorithm::NearTriangles::Gather(const btConcaveShape& mesh, cons
     triangles_.clear();
     spanLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     spanHi_ = -spanLo_;
+    // The tree's nodes bound their triangles loosely: a triangle is kept where its own bounds meet
+    // the box, which for its finite corners is where TestTriangleAgainstAabb2 passes.
+    const BoundsTest box(lo_, hi_);
     auto add = [&](const btVector3* v, int part, int index) {
         Triangle t{{v[0], v[1], v[2]}, {}, v[0], v[0], part, index};
         for (const btVector3& p : t.v) {
             t.lo.setMin(p);
             t.hi.setMax(p);
         }
+        if (!box.Meets(t.lo, t.hi)) return;
         spanLo_.setMin(t.lo);
         spanHi_.setMax(t.hi);
         triangles_.push_back(t);
     };
-    Collect<decltype(add)> collect(lo_, hi_, add);
-    mesh.processAllTriangles(&collect, lo_, hi_);
+    EachTriangle<decltype(add)> each(add);
+    mesh.processAllTriangles(&each, lo_, hi_);
 }
 
 }  // namespace engine
