@@ -81,8 +81,6 @@ private:
     bool isOn = false;
     bool started = false;
     bool startQueued = false;
-    /// The phase callbacks its type overrides (GameObject::Phase bits): the others do nothing.
-    std::uint8_t phases = 0;
 };
 
 }  // namespace engine

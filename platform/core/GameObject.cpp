@@ -31,7 +31,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t compo
     Participate(componentPhases);
     Component& added = *component;
     added.owner = this;
-    added.phases = componentPhases;
+    for (const Phase phase : {kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase}) {
+        if ((componentPhases & phase) != 0) {
+            PhaseComponents(phase).push_back(&added);
+        }
+    }
     components.push_back(std::move(component));
     if (Alive()) {
         added.Refresh();
@@ -74,6 +78,9 @@ void GameObject::KillComponents() {
 
 bool GameObject::SweepComponents() {
     const auto before = components.size();
+    for (auto& listed : phaseComponents) {
+        std::erase_if(listed, [](const Component* c) { return !c->Alive(); });
+    }
     std::erase_if(components, [](const auto& c) { return !c->Alive(); });
     return components.size() != before;
 }

@@ -9,6 +9,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,15 +134,28 @@ private:
     void RefreshActivation();
     /// Disables and destroys every component (first step of destroying the object).
     void KillComponents();
+    /// The components whose type overrides the callback of `phase`.
+    std::vector<Component*>& PhaseComponents(Phase phase) {
+        return phaseComponents[static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(phase)))];
+    }
     /// Frees the components destroyed so far; true if there were any.
     bool SweepComponents();
     /// Calls `call` on every live component present when the call began.
     template <typename F>
     void ForEachComponent(F&& call) {
+        ForEachLive(components, call);
+    }
+    /// The same for the components whose type overrides the callback of `phase`, in their order.
+    template <typename F>
+    void ForEachComponentIn(Phase phase, F&& call) {
+        ForEachLive(PhaseComponents(phase), call);
+    }
+    template <typename List, typename F>
+    static void ForEachLive(const List& listed, F& call) {
         detail::BusyScope busy;
-        const auto count = components.size();  // components added meanwhile are already up to date
+        const auto count = listed.size();  // components added meanwhile are already up to date
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i].get();
+            Component* c = &*listed[i];
             if (c->Alive()) {
                 call(*c);
             }
@@ -179,6 +194,9 @@ private:
     std::size_t sceneIndex = 0;  // slot in the owning scene's object list
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
+    /// The components whose type overrides each phase's callback, in `components`' order: an
+    /// object with many components runs few of them in each phase.
+    std::array<std::vector<Component*>, 3> phaseComponents;
     std::uint8_t participating = 0;  // the reasons its scene's frames visit it for (Participate)
 
     // A type that does not override a callback names it as Component's own member.

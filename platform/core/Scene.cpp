@@ -213,10 +213,10 @@ void Scene::ForEachObject(std::uint8_t reason, F&& call) {
     --walks;
 }
 
-void Scene::RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName) {
+void Scene::RunPhase(void (Component::*callback)(), GameObject::Phase phase, std::string_view phaseName) {
     ForEachObject(phase, [&](GameObject& o) {
-        o.ForEachComponent([&](Component& c) {
-            if ((c.phases & phase) != 0 && c.CanUpdate()) {
+        o.ForEachComponentIn(phase, [&](Component& c) {
+            if (c.CanUpdate()) {
                 detail::Guarded(phaseName, o.Name(), [&] { (c.*callback)(); });
             }
         });

@@ -104,7 +104,7 @@ private:
     /// Calls `call` on each active object of this scene visited for `reason`.
     template <typename F>
     void ForEachObject(std::uint8_t reason, F&& call);
-    void RunPhase(void (Component::*callback)(), std::uint8_t phase, std::string_view phaseName);
+    void RunPhase(void (Component::*callback)(), GameObject::Phase phase, std::string_view phaseName);
     void KillTree(GameObject& object);
     void Release(GameObject& object, std::vector<std::unique_ptr<GameObject>>& into);
     void Sweep();

@@ -82,6 +82,10 @@ void Transform::ForgetWorldMatrix() {
         return;
     }
     worldMatrixKnown = false;
+    if (!childMatrixKnown) {
+        return;
+    }
+    childMatrixKnown = false;
     for (Transform* child : children) {
         child->ForgetWorldMatrix();
     }
@@ -189,17 +193,27 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler
 glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Neither local value depends on the other: set both, then record the change once.
+    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    Touch();
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     if (worldMatrixKnown) {
         return worldMatrix;
     }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.0f), localScale);
+    // Translation * rotation * scale, written out: the rotation's axes scaled and the position,
+    // without multiplying out the ones and zeros of three full matrices.
+    glm::mat4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = glm::vec4(localPosition, 1.0f);
     worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+    if (parent != nullptr) {
+        parent->childMatrixKnown = true;
+    }
     worldMatrixKnown = true;
     return worldMatrix;
 }

@@ -138,6 +138,9 @@ private:
     /// only while its parent knows its own, so forgetting stops at a transform that knows none.
     mutable glm::mat4 worldMatrix{1.0f};
     mutable bool worldMatrixKnown = false;
+    /// Whether a child may know its matrix: most of a moving object's children never compute
+    /// theirs, and forgetting need not visit them.
+    mutable bool childMatrixKnown = false;
     std::vector<TransformWatcher*> watchers;
     /// Watchers of this transform and of its descendants: a change walks down only where some are.
     std::size_t watchedBelow = 0;

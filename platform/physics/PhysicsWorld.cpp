@@ -176,9 +176,9 @@ public:
     // contact ahead of every fast body that will hit something over the step, then each body
     // moved on, stopped where its sweep hits. Both follow Bullet's own (btDiscreteDynamicsWorld.cpp,
     // zlib licence) step by step, so that they give the same contacts and poses.
-    void createPredictiveContacts(btScalar timeStep) override {
+    void createPredictiveContacts(btScalar) override {
         releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) PredictContact(*m_nonStaticRigidBodies[i], timeStep);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) PredictContact(*m_nonStaticRigidBodies[i]);
     }
 
     void integrateTransforms(btScalar timeStep) override {
@@ -191,11 +191,15 @@ public:
     }
 
 private:
-    /// Whether `body` moves by itself this step, and if so where to (`predicted`), its hit
-    /// fraction reset as Bullet's passes reset it.
-    static bool Predict(btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+    /// Whether `body` moves by itself this step, its hit fraction reset as Bullet's passes reset it.
+    static bool Moves(btRigidBody& body) {
         body.setHitFraction(1.0f);
-        if (!body.isActive() || body.isStaticOrKinematicObject()) return false;
+        return body.isActive() && !body.isStaticOrKinematicObject();
+    }
+
+    /// Whether `body` moves by itself this step, and if so where to (`predicted`).
+    static bool Predict(btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+        if (!Moves(body)) return false;
         body.predictIntegratedTransform(timeStep, predicted);
         return true;
     }
@@ -222,9 +226,13 @@ private:
     }
 
     // A contact point where the sweep hits, as Bullet's createPredictiveContactsInternal adds it.
-    void PredictContact(btRigidBody& body, btScalar timeStep) {
-        btTransform predicted;
-        if (!Predict(body, timeStep, predicted) || !Sweeps(body, predicted)) return;
+    // Bullet's pass predicts the body's pose again, but the step's first pass
+    // (predictUnconstraintMotion) has just left that very pose, from the same pose, velocities and
+    // time step, in the body's interpolation transform: nothing moves the body in between.
+    void PredictContact(btRigidBody& body) {
+        if (!Moves(body)) return;
+        const btTransform& predicted = body.getInterpolationWorldTransform();
+        if (!Sweeps(body, predicted)) return;
         const btVector3& origin = body.getWorldTransform().getOrigin();
         MotionSweep::ClosestOther hit(&body, origin, predicted.getOrigin(), m_dispatcher1);
         if (!SweepHits(body, predicted, hit)) return;

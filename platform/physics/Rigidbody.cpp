@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +17,17 @@ namespace engine {
 namespace {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Bit for bit: the conversion to a quaternion tells apart what == takes as equal (0 and -0).
+bool SameBasis(const btMatrix3x3& m, const std::array<float, 9>& kept) {
+    for (int row = 0; row < 3; ++row)
+        if (std::memcmp(&m[row][0], &kept[static_cast<std::size_t>(3 * row)], 3 * sizeof(float)) != 0) return false;
+    return true;
+}
+
+std::array<float, 9> Elements(const btMatrix3x3& m) {
+    return {m[0].x(), m[0].y(), m[0].z(), m[1].x(), m[1].y(), m[1].z(), m[2].x(), m[2].y(), m[2].z()};
+}
 
 }  // namespace
 
@@ -121,7 +133,13 @@ void Rigidbody::SetPosition(const glm::vec3& p) {
     if (body_) PlaceBodyFromTransform();
 }
 
-glm::quat Rigidbody::Rotation() const { return body_ ? bt::ToGlm(body_->getOrientation()) : GetTransform().Rotation(); }
+glm::quat Rigidbody::Rotation() const {
+    if (!body_) return GetTransform().Rotation();
+    const btMatrix3x3& basis = body_->getWorldTransform().getBasis();
+    if (!readRotation_.known || !SameBasis(basis, readRotation_.basis))
+        readRotation_ = {Elements(basis), bt::ToGlm(body_->getOrientation()), true};
+    return readRotation_.rotation;
+}
 
 void Rigidbody::SetRotation(const glm::quat& q) {
     GetTransform().SetRotation(glm::normalize(q));
@@ -355,7 +373,7 @@ void Rigidbody::SyncToPhysics() {
 
 void Rigidbody::SyncFromPhysics() {
     if (!body_) return;
-    const glm::quat rotation = Rotation();  // Bullet keeps a matrix: one conversion, not one per use
+    const glm::quat rotation = Rotation();
     GetTransform().SetPositionAndRotation(bt::ToGlm(body_->getCenterOfMassPosition()) - rotation * centerOfMass_,
                                           rotation);
 }

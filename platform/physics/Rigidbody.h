@@ -7,6 +7,7 @@
 /// Units: kg, metres, seconds; velocities in m/s, angular velocities in rad/s,
 /// forces in N, torques in N·m. Deactivation (sleeping) is off: every body is
 /// simulated every step, which keeps the headless simulation deterministic.
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,6 +126,15 @@ private:
     std::unique_ptr<btConvexHullShape> offsetHull_;       // the one offset part as a sweepable hull
     std::vector<Handle<PhysicsCollider>> partColliders_;  // null once a part's collider is gone
     std::unique_ptr<btRigidBody> body_;
+    /// Bullet keeps a body's rotation as a matrix, and turning that into a quaternion costs more
+    /// than comparing it: the rotation read last, kept with the matrix it came from, answers every
+    /// later read (the syncs, the drivers: several a step) until the body turns.
+    struct ReadRotation {
+        std::array<float, 9> basis{};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+    };
+    mutable ReadRotation readRotation_;
 };
 
 }  // namespace engine

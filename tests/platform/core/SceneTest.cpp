@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -143,6 +145,45 @@ TEST(Scene, EachPhaseRunsTheComponentsThatOverrideItsCallback) {
     a->AddComponent<InheritedSteps>(lines);
     world.RunFrames(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"a fixed", "b fixed", "a update", "a late", "b late"}));
+}
+
+// Writes "<tag> fixed" on every FixedUpdate, after running its `once` the first time.
+class Tagged : public Component {
+public:
+    Tagged(std::vector<std::string>& lines, std::string tag) : lines(lines), tag(std::move(tag)) {}
+    void FixedUpdate() override {
+        if (once) std::exchange(once, nullptr)();
+        lines.push_back(tag + " fixed");
+    }
+    std::vector<std::string>& lines;
+    std::string tag;
+    std::function<void()> once;
+};
+
+// An object's components run in the order they were attached, with no trace of those destroyed
+// (before a frame or during it), and one attached during a phase runs from the next frame on.
+TEST(Scene, APhaseRunsAnObjectsComponentsInAttachOrderAsTheyComeAndGo) {
+    TestWorld world;
+    Scene& scene = world.Scene();
+    std::vector<std::string> lines;
+    GameObject* o = scene.CreateObject("o");
+    auto* first = o->AddComponent<Tagged>(lines, "1");
+    o->AddComponent<Diary>(lines);
+    auto* second = o->AddComponent<Tagged>(lines, "2");
+    auto* third = o->AddComponent<Tagged>(lines, "3");
+    world.RunFrames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 fixed", "2 fixed", "3 fixed", "o update"}));
+
+    lines.clear();
+    scene.DestroyImmediate(second);
+    o->AddComponent<Tagged>(lines, "4");
+    first->once = [&] {
+        o->AddComponent<Tagged>(lines, "5");
+        scene.DestroyImmediate(third);
+    };
+    world.RunFrames(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 fixed", "4 fixed", "o update", "1 fixed", "4 fixed", "5 fixed",
+                                               "o update"}));
 }
 
 struct Worlds {

@@ -171,7 +171,7 @@ TEST(Transform, AKeptWorldMatrixIsAlwaysTheOneItsParentChainGives) {
     auto number = [&] { return static_cast<float>(random() % 200) / 10.0f - 10.0f; };
     for (int step = 0; step < 400; ++step) {
         Transform& t = *pick();
-        switch (random() % 5) {
+        switch (random() % 6) {
             case 0:
                 t.SetLocalPosition({number(), number(), number()});
                 break;
@@ -183,6 +183,10 @@ TEST(Transform, AKeptWorldMatrixIsAlwaysTheOneItsParentChainGives) {
                 break;
             case 3:
                 t.SetParent(random() % 4 == 0 ? nullptr : pick(), random() % 2 == 0);
+                break;
+            case 4:
+                t.SetPositionAndRotation({number(), number(), number()},
+                                         Transform::FromEuler({number() * 9, number() * 9, number() * 9}));
                 break;
             default:
                 t.SetPosition({number(), number(), number()});

@@ -491,6 +491,32 @@ TEST_F(PhysicsTest, SettingTheCentreOfMassAgainAndAgainLeavesTheObjectWhereItIs)
     EXPECT_LT(glm::length(body->GetTransform().Position() - start), 1e-3f);
 }
 
+// The body's rotation, kept from one read to the next, is Bullet's own whenever its matrix
+// changes: as the body turns, when it is placed, and when a zero of the matrix changes sign only.
+TEST_F(PhysicsTest, ABodysRotationIsBulletsOwnAfterEveryChangeOfItsMatrix) {
+    Rigidbody* body = Ball(glm::vec3(0, 5, 0));
+    body->SetUseGravity(false);
+    world.RunFrames(1);
+    const auto bullets = [&] { return bt::ToGlm(body->Bullet()->getOrientation()); };
+    body->SetAngularVelocity(glm::vec3(0.5f, 2.0f, -1.0f));
+    for (int i = 0; i < 10; ++i) {
+        world.RunFrames(1);
+        EXPECT_EQ(body->Rotation(), bullets());
+        EXPECT_EQ(body->Rotation(), bullets());
+    }
+    body->SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+    EXPECT_EQ(body->Rotation(), bullets());
+
+    btTransform pose = body->Bullet()->getWorldTransform();
+    pose.setBasis(btMatrix3x3::getIdentity());
+    body->Bullet()->setWorldTransform(pose);
+    EXPECT_FALSE(std::signbit(body->Rotation().z));
+    pose.setBasis(btMatrix3x3(1, 0, 0, -0.0f, 1, 0, 0, 0, 1));
+    body->Bullet()->setWorldTransform(pose);
+    EXPECT_TRUE(std::signbit(body->Rotation().z));
+    EXPECT_TRUE(std::signbit(bullets().z));
+}
+
 TEST_F(PhysicsTest, AStaticColliderMovedAfterItWasCreatedCollidesWhereItNowIs) {
     // Static colliders hand their pose to the physics world only when their transform (or a
     // parent's) changed: moving the parent of a ground must still move the ground.
