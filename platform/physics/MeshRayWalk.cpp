@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <mutex>
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
@@ -152,13 +154,55 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
             i += meets ? 1 : node.getEscapeIndex();
             continue;
         }
-        if (meets) {
-            const Triangle& held = triangles_[first_[node.getPartId()] + node.getTriangleIndex()];
-            btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
-            callback.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());
-        }
+        if (meets) Report(node, callback);
         ++i;
     }
+}
+
+// btQuantizedBvh::reportAabbOverlappingNodex by way of walkStacklessQuantizedTree, Bullet's walk
+// for a quantized tree (Bullet, zlib licence), over the copied nodes. Each of Bullet's walks meets
+// the leaves in the nodes' order.
+void MeshRayWalk::ForEachInBox(const btVector3& lo, const btVector3& hi, btTriangleCallback& callback) const {
+    unsigned short quantizedLo[3], quantizedHi[3];
+    print_.bvh->quantizeWithClamp(quantizedLo, lo, 0);
+    print_.bvh->quantizeWithClamp(quantizedHi, hi, 1);
+    const QuantizedBounds quantized(quantizedLo, quantizedHi);
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i < count;) {
+        const btQuantizedBvhNode& node = nodes_[i];
+        const bool meets = quantized.Meet(node);
+        if (!node.isLeafNode()) {
+            i += meets ? 1 : node.getEscapeIndex();
+            continue;
+        }
+        if (meets) Report(node, callback);
+        ++i;
+    }
+}
+
+void MeshRayWalk::Report(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const {
+    const Triangle& held = triangles_[first_[leaf.getPartId()] + leaf.getTriangleIndex()];
+    btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
+    callback.processTriangle(triangle, leaf.getPartId(), leaf.getTriangleIndex());
+}
+
+std::shared_ptr<const MeshRayWalk> MeshRayWalk::Shared(const btBvhTriangleMeshShape& shape) {
+    static std::mutex guard;
+    static std::vector<std::weak_ptr<const MeshRayWalk>> built;
+    std::lock_guard lock(guard);
+    std::erase_if(built, [](const auto& w) { return w.expired(); });
+    for (const auto& w : built)
+        if (auto walk = w.lock(); walk->Fits(shape)) return walk;
+    std::shared_ptr<const MeshRayWalk> walk = Of(shape);
+    if (walk) built.push_back(walk);
+    return walk;
+}
+
+const MeshRayWalk* KnownWalks::Of(const btBvhTriangleMeshShape& shape) {
+    auto [it, added] = known_.try_emplace(&shape);
+    if (!added && (!it->second || it->second->Fits(shape))) return it->second.get();
+    it->second = MeshRayWalk::Shared(shape);
+    return it->second.get();
 }
 
 }  // namespace engine

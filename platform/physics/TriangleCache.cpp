@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -91,7 +91,11 @@ void TriangleCache::Gather(const std::vector<const btCollisionObject*>& objects,
             bounds_.emplace_back(v);
         };
         Collect<decltype(add)> collect(m.pose, lo_, hi_, add);
-        static_cast<const btConcaveShape*>(m.shape)->processAllTriangles(&collect, localLo, localHi);
+        const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*m.shape);
+        if (const MeshRayWalk* walk = walks_.Of(mesh))
+            walk->ForEachInBox(localLo, localHi, collect);
+        else
+            mesh.processAllTriangles(&collect, localLo, localHi);
         m.count = triangles_.size() - m.first;
         Index(m);
         meshes_.push_back(m);
