@@ -193,8 +193,9 @@ TriangleCache::Cast TriangleCache::Raycast(const btCollisionObject* object, cons
 
 // The same test as Bullet's own ray against a triangle (btTriangleRaycastCallback), so a held
 // triangle is hit exactly where a ray through the mesh's tree would hit it. Whether `t` is hit
-// before `hit`, which it then becomes.
-bool TriangleCache::Test(const Triangle& t, const Segment& s, Hit& hit) {
+// before `hit`, which it then becomes. Inline in Raycast: it runs a few million times a race, and
+// a call would spill and reload the segment's bounds around each.
+inline bool TriangleCache::Test(const Triangle& t, const Segment& s, Hit& hit) {
     const btScalar a = t.normal.dot(s.from) - t.plane;
     const btScalar b = t.normal.dot(s.to) - t.plane;
     if (a * b >= 0) return false;
