@@ -63,6 +63,8 @@ private:
     MeshRayWalk() = default;
     static Print PrintOf(const btBvhTriangleMeshShape& shape);
     void ReadTriangles();
+    template <class Meets>
+    void Walk(Meets meets, btTriangleCallback& callback) const;
     void Report(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const;
 
     Print print_;
