@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <mutex>
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
@@ -53,14 +55,20 @@ void ForEachTriangle(const btStridingMeshInterface& mesh, int part, Visit visit)
     mesh.unLockReadOnlyVertexBase(part);
 }
 
-/// testQuantizedAabbAgainstQuantizedAabb of a ray's quantized bounds against a node's, all six
-/// sides in one go: a node holds its low corner, its high corner and its escape index in eight
-/// 16-bit lanes, and a side is met when the saturating difference of its pair is zero.
+/// testQuantizedAabbAgainstQuantizedAabb of a ray's or a box's quantized bounds against a node's,
+/// all six sides in one go: a node holds its low corner, its high corner and its escape index in
+/// eight 16-bit lanes, and a side is met when the saturating difference of its pair is zero.
 class QuantizedBounds {
 public:
-    QuantizedBounds(const unsigned short* lo, const unsigned short* hi)
-        : high_(_mm_setr_epi16(short(hi[0]), short(hi[1]), short(hi[2]), -1, -1, -1, -1, -1)),
-          low_(_mm_setr_epi16(0, 0, 0, short(lo[0]), short(lo[1]), short(lo[2]), 0, 0)) {}
+    /// The bounds `lo`..`hi` quantized as Bullet's walks quantize them (clamped to the tree's, the
+    /// low corner rounded down and the high one up).
+    QuantizedBounds(const btQuantizedBvh& tree, const btVector3& lo, const btVector3& hi) {
+        unsigned short low[3], high[3];
+        tree.quantizeWithClamp(low, lo, 0);
+        tree.quantizeWithClamp(high, hi, 1);
+        high_ = _mm_setr_epi16(short(high[0]), short(high[1]), short(high[2]), -1, -1, -1, -1, -1);
+        low_ = _mm_setr_epi16(0, 0, 0, short(low[0]), short(low[1]), short(low[2]), 0, 0);
+    }
     bool Meet(const btQuantizedBvhNode& node) const {
         const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&node));
         const __m128i apart = _mm_or_si128(_mm_subs_epu16(n, high_), _mm_subs_epu16(low_, n));
@@ -68,7 +76,7 @@ public:
     }
 
 private:
-    __m128i high_, low_;  // the ray's high corner against the node's low one, its low against the node's high
+    __m128i high_, low_;  // the high corner against the node's low one, the low against the node's high
 };
 
 static_assert(sizeof(btQuantizedBvhNode) == 16, "a node's corners and escape index fill the eight lanes");
@@ -125,6 +133,23 @@ MeshRayWalk::Print MeshRayWalk::PrintOf(const btBvhTriangleMeshShape& shape) {
 
 bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const { return PrintOf(shape) == print_; }
 
+// Bullet's stackless walk of a quantized tree (btQuantizedBvh, zlib licence) over the copied
+// nodes: a node met leads into its subtree, one missed past it, and each leaf met is reported.
+template <class Meets>
+void MeshRayWalk::Walk(Meets meets, btTriangleCallback& callback) const {
+    const int count = static_cast<int>(nodes_.size());
+    for (int i = 0; i < count;) {
+        const btQuantizedBvhNode& node = nodes_[i];
+        const bool met = meets(i);
+        if (!node.isLeafNode()) {
+            i += met ? 1 : node.getEscapeIndex();
+            continue;
+        }
+        if (met) Report(node, callback);
+        ++i;
+    }
+}
+
 // btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay for a ray without a box's extents (Bullet,
 // zlib licence), over the copied nodes and their unquantized bounds.
 void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangleCallback& callback) const {
@@ -137,28 +162,47 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    unsigned short quantizedLo[3], quantizedHi[3];
-    print_.bvh->quantizeWithClamp(quantizedLo, lo, 0);
-    print_.bvh->quantizeWithClamp(quantizedHi, hi, 1);
-    const QuantizedBounds quantized(quantizedLo, quantizedHi);
-    const int count = static_cast<int>(nodes_.size());
-    for (int i = 0; i < count;) {
-        const btQuantizedBvhNode& node = nodes_[i];
-        btScalar param = 1.0;
-        const bool meets =
-            quantized.Meet(node) &&
-            btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
-        if (!node.isLeafNode()) {
-            i += meets ? 1 : node.getEscapeIndex();
-            continue;
-        }
-        if (meets) {
-            const Triangle& held = triangles_[first_[node.getPartId()] + node.getTriangleIndex()];
-            btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
-            callback.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());
-        }
-        ++i;
-    }
+    const QuantizedBounds quantized(*print_.bvh, lo, hi);
+    Walk(
+        [&](int i) {
+            btScalar param = 1.0;
+            return quantized.Meet(nodes_[i]) &&
+                   btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
+        },
+        callback);
+}
+
+// btQuantizedBvh::reportAabbOverlappingNodex by way of walkStacklessQuantizedTree, Bullet's walk
+// for a quantized tree (Bullet, zlib licence). Each of Bullet's walks meets the leaves in the
+// nodes' order.
+void MeshRayWalk::ForEachInBox(const btVector3& lo, const btVector3& hi, btTriangleCallback& callback) const {
+    const QuantizedBounds quantized(*print_.bvh, lo, hi);
+    Walk([&](int i) { return quantized.Meet(nodes_[i]); }, callback);
+}
+
+void MeshRayWalk::Report(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const {
+    const Triangle& held = triangles_[first_[leaf.getPartId()] + leaf.getTriangleIndex()];
+    btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
+    callback.processTriangle(triangle, leaf.getPartId(), leaf.getTriangleIndex());
+}
+
+std::shared_ptr<const MeshRayWalk> MeshRayWalk::Shared(const btBvhTriangleMeshShape& shape) {
+    static std::mutex guard;
+    static std::vector<std::weak_ptr<const MeshRayWalk>> built;
+    std::lock_guard lock(guard);
+    std::erase_if(built, [](const auto& w) { return w.expired(); });
+    for (const auto& w : built)
+        if (auto walk = w.lock(); walk->Fits(shape)) return walk;
+    std::shared_ptr<const MeshRayWalk> walk = Of(shape);
+    if (walk) built.push_back(walk);
+    return walk;
+}
+
+const MeshRayWalk* KnownWalks::Of(const btBvhTriangleMeshShape& shape) {
+    auto [it, added] = known_.try_emplace(&shape);
+    if (!added && (!it->second || it->second->Fits(shape))) return it->second.get();
+    it->second = MeshRayWalk::Shared(shape);
+    return it->second.get();
 }
 
 }  // namespace engine

@@ -12,13 +12,18 @@
 /// needs a new walk. Fits tells whether it still fits, by the shape's, its tree's and its
 /// triangles' addresses and what the tree spans and holds: a shape made where a dead one was,
 /// out of other triangles, does not pass for it.
+///
+/// The same copy serves a walk against a box (btBvhTriangleMeshShape::processAllTriangles), for
+/// a caster that gathers the triangles near it now and then (a car's wheels).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <LinearMath/btVector3.h>
 
 class btBvhTriangleMeshShape;
+class btCollisionShape;
 class btStridingMeshInterface;
 class btTriangleCallback;
 
@@ -28,10 +33,15 @@ class MeshRayWalk {
 public:
     /// The walk of `shape`'s tree, or none for a shape without a quantized tree.
     static std::unique_ptr<MeshRayWalk> Of(const btBvhTriangleMeshShape& shape);
+    /// The walk of `shape` made once for all casters while one of them holds it (a track's terrain
+    /// takes a moment and megabytes), or none for a shape without a quantized tree.
+    static std::shared_ptr<const MeshRayWalk> Shared(const btBvhTriangleMeshShape& shape);
     /// Whether the walk was made from `shape` with its present tree and triangles.
     bool Fits(const btBvhTriangleMeshShape& shape) const;
     /// As shape.performRaycast(&callback, from, to), in the mesh's own space.
     void Raycast(const btVector3& from, const btVector3& to, btTriangleCallback& callback) const;
+    /// As shape.processAllTriangles(&callback, lo, hi), in the mesh's own space.
+    void ForEachInBox(const btVector3& lo, const btVector3& hi, btTriangleCallback& callback) const;
 
 private:
     /// A leaf's triangle, read as the tree's walk reads it (scaled by the mesh's scaling).
@@ -53,6 +63,9 @@ private:
     MeshRayWalk() = default;
     static Print PrintOf(const btBvhTriangleMeshShape& shape);
     void ReadTriangles();
+    template <class Meets>
+    void Walk(Meets meets, btTriangleCallback& callback) const;
+    void Report(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const;
 
     Print print_;
     std::vector<btQuantizedBvhNode> nodes_;
@@ -60,6 +73,17 @@ private:
     /// The triangles of each of the mesh's parts, at first_[part] + their index.
     std::vector<Triangle> triangles_;
     std::vector<size_t> first_;
+};
+
+/// The walks of the meshes one caster has met: each looked up among all casters' once, then only
+/// looked at again to see that it still fits its mesh.
+class KnownWalks {
+public:
+    /// The walk of `shape`, or none for a shape without a quantized tree.
+    const MeshRayWalk* Of(const btBvhTriangleMeshShape& shape);
+
+private:
+    std::unordered_map<const btCollisionShape*, std::shared_ptr<const MeshRayWalk>> known_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/physics/MeshRaycast.h"
 
 #include <cmath>
-#include <mutex>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -124,25 +123,7 @@ void MeshRaycast::CastAt(const btCollisionObject& object, const CastFilter& filt
 const MeshRayWalk* MeshRaycast::WalkOf(const btCollisionObject& object) {
     const btCollisionShape* shape = object.getCollisionShape();
     if (!IsMesh(*shape)) return nullptr;
-    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*shape);
-    auto [it, added] = known_.try_emplace(shape);
-    if (!added && (!it->second || it->second->Fits(mesh))) return it->second.get();
-    it->second = Shared(*shape);
-    return it->second.get();
-}
-
-// Made once for all casters: a track's terrain takes a moment and megabytes.
-std::shared_ptr<const MeshRayWalk> MeshRaycast::Shared(const btCollisionShape& shape) {
-    static std::mutex guard;
-    static std::vector<std::weak_ptr<const MeshRayWalk>> built;
-    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(shape);
-    std::lock_guard lock(guard);
-    std::erase_if(built, [](const auto& w) { return w.expired(); });
-    for (const auto& w : built)
-        if (auto walk = w.lock(); walk->Fits(mesh)) return walk;
-    std::shared_ptr<const MeshRayWalk> walk = MeshRayWalk::Of(mesh);
-    if (walk) built.push_back(walk);
-    return walk;
+    return known_.Of(static_cast<const btBvhTriangleMeshShape&>(*shape));
 }
 
 }  // namespace engine

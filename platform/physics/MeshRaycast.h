@@ -7,22 +7,18 @@
 ///
 /// The walks are shared by every caster while one of them holds them: the first ray that meets
 /// a mesh makes its walk.
-#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/MeshRayWalk.h"
 #include "platform/physics/PhysicsWorld.h"
 
-class btCollisionShape;
 class btDbvtBroadphase;
 struct btDbvtNode;
 
 namespace engine {
-
-class MeshRayWalk;
 
 class MeshRaycast {
 public:
@@ -36,12 +32,11 @@ private:
     void CastAt(const btCollisionObject& object, const CastFilter& filter, Ray& ray);
     /// The walk of `object`'s shape, or none for a shape that is not a triangle mesh with a quantized tree.
     const MeshRayWalk* WalkOf(const btCollisionObject& object);
-    static std::shared_ptr<const MeshRayWalk> Shared(const btCollisionShape& shape);
 
     /// The nodes of a broadphase tree still to be looked at, kept so that no ray allocates them.
     std::vector<const btDbvtNode*> stack_;
     /// Each mesh met so far with its walk (none for a mesh that has none).
-    std::unordered_map<const btCollisionShape*, std::shared_ptr<const MeshRayWalk>> known_;
+    KnownWalks known_;
 };
 
 }  // namespace engine

@@ -840,9 +840,13 @@ std::optional<PhysicsHit> PhysicsWorld::RaycastAmong(const std::vector<const btC
         open *= cb.m_closestHitFraction;
         nearest = MakeHit(o, cb.m_hitPointWorld, cb.m_hitNormalWorld, open * maxDistance, cb.part);
     };
-    if (likely && std::find(candidates.begin(), candidates.end(), likely) != candidates.end()) test(likely);
-    for (const btCollisionObject* o : candidates)
-        if (o != likely) test(o);
+    // The likely object first (place 0, when it is among the candidates), then the others in
+    // their order: one loop, so that the cast above is made at a single place, inline.
+    const bool likelyFirst = likely && std::find(candidates.begin(), candidates.end(), likely) != candidates.end();
+    for (size_t place = likelyFirst ? 0 : 1; place <= candidates.size(); ++place) {
+        const btCollisionObject* o = place == 0 ? likely : candidates[place - 1];
+        if (place == 0 || o != likely) test(o);
+    }
     return nearest;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -91,7 +91,11 @@ void TriangleCache::Gather(const std::vector<const btCollisionObject*>& objects,
             bounds_.emplace_back(v);
         };
         Collect<decltype(add)> collect(m.pose, lo_, hi_, add);
-        static_cast<const btConcaveShape*>(m.shape)->processAllTriangles(&collect, localLo, localHi);
+        const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*m.shape);
+        if (const MeshRayWalk* walk = walks_.Of(mesh))
+            walk->ForEachInBox(localLo, localHi, collect);
+        else
+            mesh.processAllTriangles(&collect, localLo, localHi);
         m.count = triangles_.size() - m.first;
         Index(m);
         meshes_.push_back(m);
@@ -189,8 +193,9 @@ TriangleCache::Cast TriangleCache::Raycast(const btCollisionObject* object, cons
 
 // The same test as Bullet's own ray against a triangle (btTriangleRaycastCallback), so a held
 // triangle is hit exactly where a ray through the mesh's tree would hit it. Whether `t` is hit
-// before `hit`, which it then becomes.
-bool TriangleCache::Test(const Triangle& t, const Segment& s, Hit& hit) {
+// before `hit`, which it then becomes. Inline in Raycast: it runs a few million times a race, and
+// a call would spill and reload the segment's bounds around each.
+inline bool TriangleCache::Test(const Triangle& t, const Segment& s, Hit& hit) {
     const btScalar a = t.normal.dot(s.from) - t.plane;
     const btScalar b = t.normal.dot(s.to) - t.plane;
     if (a * b >= 0) return false;

@@ -14,11 +14,16 @@
 /// mesh's triangles whose bounds reach into it. A wheel's ray is short and nearly upright: the
 /// masks of its strips together name the few triangles it may meet, in the order they were
 /// gathered, and the rest are not looked at.
+///
+/// A mesh's tree is walked on the copy of its nodes and triangles that all casters share (a
+/// MeshRayWalk), without Bullet's calls through the mesh's interface for every node and leaf.
 #include <cstdint>
 #include <vector>
 
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
+#include "platform/physics/MeshRayWalk.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -123,6 +128,7 @@ private:
     // Bit j of word w of a strip's mask: the mesh's triangle first + 64 w + j reaches into the
     // strip. A mesh's masks are its columns' then its rows', each `words` long.
     std::vector<uint64_t> masks_;
+    KnownWalks walks_;
     int gatherings_ = 0;
 };
 

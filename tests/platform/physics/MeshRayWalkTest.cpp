@@ -1,10 +1,12 @@
 // Our walk of a mesh's tree against a ray ends with the very hit Bullet's own walk gives: the
-// same share of the ray, normal and triangle, ties included.
+// same share of the ray, normal and triangle, ties included; against a box it gives the very
+// triangles Bullet's own walk gives, in the same order.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
@@ -140,6 +142,71 @@ TEST(MeshRayWalkTest, ReadsScaledTrianglesOfShortIndicesAsBulletDoes) {
         hits += bullets.triangle >= 0;
     }
     EXPECT_GT(hits, 100);
+}
+
+// Every triangle a walk against a box came to, as it was handed over.
+struct Offered : btTriangleCallback {
+    struct Leaf {
+        btVector3 v[3];
+        int part, index;
+    };
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        leaves.push_back({{triangle[0], triangle[1], triangle[2]}, part, index});
+    }
+    std::vector<Leaf> leaves;
+};
+
+void ExpectSameLeaves(const Offered& ours, const Offered& bullets) {
+    ASSERT_EQ(ours.leaves.size(), bullets.leaves.size());
+    for (size_t i = 0; i < ours.leaves.size(); ++i) {
+        const Offered::Leaf &a = ours.leaves[i], &b = bullets.leaves[i];
+        ASSERT_EQ(a.part, b.part) << i;
+        ASSERT_EQ(a.index, b.index) << i;
+        for (int corner = 0; corner < 3; ++corner)
+            for (int axis = 0; axis < 3; ++axis) ASSERT_TRUE(SameBits(a.v[corner][axis], b.v[corner][axis])) << i;
+    }
+}
+
+// Boxes of every size, inside the mesh, across its border, beyond it and flat, on the bumpy
+// fixture and on a scaled mesh of 16-bit indices.
+TEST(MeshRayWalkTest, GivesTheTrianglesOfBulletsWalkForBoxesOfEverySize) {
+    std::mt19937 random(5);
+    const std::unique_ptr<btTriangleMesh> bumpy = Fixture(random);
+    btTriangleMesh scaled(false, false);
+    for (int i = 0; i < 40; ++i) {
+        const btVector3 at(float(i % 8), 0.1f * float(i % 3), float(i / 8));
+        scaled.addTriangle(at, at + btVector3(1, 0.2f, 0), at + btVector3(0, -0.1f, 1));
+    }
+    scaled.setScaling(btVector3(2.0f, 0.5f, 1.5f));
+    std::uniform_real_distribution<float> place(-90.0f, 90.0f), size(0.0f, 1.0f);
+    size_t offered = 0;
+    for (btTriangleMesh* triangles : {bumpy.get(), &scaled}) {
+        btBvhTriangleMeshShape shape(triangles, true);
+        const std::unique_ptr<MeshRayWalk> walk = MeshRayWalk::Of(shape);
+        ASSERT_TRUE(walk);
+        Offered all;
+        const btVector3 everywhere(1e6f, 1e6f, 1e6f);
+        shape.processAllTriangles(&all, -everywhere, everywhere);
+        for (int i = 0; i < 2000; ++i) {
+            const float reach = i % 10 == 0 ? 0.0f : (i % 4 == 0 ? 60.0f : 6.0f) * size(random);
+            const btVector3 extent(reach, reach * 0.5f, reach * 1.5f);
+            btVector3 lo(place(random), place(random) * 0.05f, place(random));
+            if (i % 2 == 1) {  // ending a hair short of a triangle's low corner, or on it
+                const Offered::Leaf& t = all.leaves[random() % all.leaves.size()];
+                btVector3 corner = t.v[0];
+                corner.setMin(t.v[1]);
+                corner.setMin(t.v[2]);
+                lo = corner - extent - btVector3(1, 1, 1) * (i % 4 == 1 ? 1e-3f : 0.0f);
+            }
+            const btVector3 hi = lo + extent;
+            Offered ours, bullets;
+            shape.processAllTriangles(&bullets, lo, hi);
+            walk->ForEachInBox(lo, hi, ours);
+            ExpectSameLeaves(ours, bullets);
+            offered += bullets.leaves.size();
+        }
+    }
+    EXPECT_GT(offered, 20000u);
 }
 
 // A walk fits only the shape it was made from, not one made in its place out of other triangles.
