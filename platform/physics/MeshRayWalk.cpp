@@ -5,7 +5,8 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
-#include <LinearMath/btAabbUtil2.h>
+
+#include "platform/physics/RayBox.h"
 
 namespace engine {
 namespace {
@@ -133,7 +134,7 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     const btScalar lambdaMax = direction.dot(to - from);
     for (int axis = 0; axis < 3; ++axis)
         direction[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
-    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    const RayBox ray(from, direction, lambdaMax);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
@@ -144,10 +145,8 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     const int count = static_cast<int>(nodes_.size());
     for (int i = 0; i < count;) {
         const btQuantizedBvhNode& node = nodes_[i];
-        btScalar param = 1.0;
-        const bool meets =
-            quantized.Meet(node) &&
-            btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
+        const size_t corners = 2 * static_cast<size_t>(i);
+        const bool meets = quantized.Meet(node) && ray.Meets(bounds_[corners], bounds_[corners + 1]);
         if (!node.isLeafNode()) {
             i += meets ? 1 : node.getEscapeIndex();
             continue;
