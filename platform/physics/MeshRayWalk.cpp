@@ -142,21 +142,23 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     print_.bvh->quantizeWithClamp(quantizedLo, lo, 0);
     print_.bvh->quantizeWithClamp(quantizedHi, hi, 1);
     const QuantizedBounds quantized(quantizedLo, quantizedHi);
-    const int count = static_cast<int>(nodes_.size());
-    for (int i = 0; i < count;) {
-        const btQuantizedBvhNode& node = nodes_[i];
-        const size_t corners = 2 * static_cast<size_t>(i);
-        const bool meets = quantized.Meet(node) && ray.Meets(bounds_[corners], bounds_[corners + 1]);
-        if (!node.isLeafNode()) {
-            i += meets ? 1 : node.getEscapeIndex();
+    // Pointers the triangle callback's calls cannot make the walk read again.
+    const btQuantizedBvhNode* const first = nodes_.data();
+    const btQuantizedBvhNode* const end = first + nodes_.size();
+    const btVector3* const corners = bounds_.data();
+    for (const btQuantizedBvhNode* node = first; node < end;) {
+        const bool meets =
+            quantized.Meet(*node) && ray.Meets(corners[2 * (node - first)], corners[2 * (node - first) + 1]);
+        if (!node->isLeafNode()) {
+            node += meets ? 1 : node->getEscapeIndex();
             continue;
         }
         if (meets) {
-            const Triangle& held = triangles_[first_[node.getPartId()] + node.getTriangleIndex()];
+            const Triangle& held = triangles_[first_[node->getPartId()] + node->getTriangleIndex()];
             btVector3 triangle[3] = {held.v[0], held.v[1], held.v[2]};
-            callback.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());
+            callback.processTriangle(triangle, node->getPartId(), node->getTriangleIndex());
         }
-        ++i;
+        ++node;
     }
 }
 
