@@ -7,7 +7,8 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
-#include <LinearMath/btAabbUtil2.h>
+
+#include "platform/physics/RayBox.h"
 
 namespace engine {
 namespace {
@@ -137,16 +138,17 @@ bool MeshRayWalk::Fits(const btBvhTriangleMeshShape& shape) const { return Print
 // nodes: a node met leads into its subtree, one missed past it, and each leaf met is reported.
 template <class Meets>
 void MeshRayWalk::Walk(Meets meets, btTriangleCallback& callback) const {
-    const int count = static_cast<int>(nodes_.size());
-    for (int i = 0; i < count;) {
-        const btQuantizedBvhNode& node = nodes_[i];
-        const bool met = meets(i);
-        if (!node.isLeafNode()) {
-            i += met ? 1 : node.getEscapeIndex();
+    // Pointers the triangle callback's calls cannot make the walk read again.
+    const btQuantizedBvhNode* const first = nodes_.data();
+    const btQuantizedBvhNode* const end = first + nodes_.size();
+    for (const btQuantizedBvhNode* node = first; node < end;) {
+        const bool met = meets(*node, static_cast<size_t>(node - first));
+        if (!node->isLeafNode()) {
+            node += met ? 1 : node->getEscapeIndex();
             continue;
         }
-        if (met) Report(node, callback);
-        ++i;
+        if (met) Report(*node, callback);
+        ++node;
     }
 }
 
@@ -158,18 +160,15 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
     const btScalar lambdaMax = direction.dot(to - from);
     for (int axis = 0; axis < 3; ++axis)
         direction[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
-    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    const RayBox ray(from, direction, lambdaMax);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     const QuantizedBounds quantized(*print_.bvh, lo, hi);
-    Walk(
-        [&](int i) {
-            btScalar param = 1.0;
-            return quantized.Meet(nodes_[i]) &&
-                   btRayAabb2(from, direction, sign, &bounds_[2 * static_cast<size_t>(i)], param, 0.0f, lambdaMax);
-        },
-        callback);
+    const btVector3* const corners = bounds_.data();
+    Walk([&](const btQuantizedBvhNode& node,
+             size_t i) { return quantized.Meet(node) && ray.Meets(corners[2 * i], corners[2 * i + 1]); },
+         callback);
 }
 
 // btQuantizedBvh::reportAabbOverlappingNodex by way of walkStacklessQuantizedTree, Bullet's walk
@@ -177,7 +176,7 @@ void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangle
 // nodes' order.
 void MeshRayWalk::ForEachInBox(const btVector3& lo, const btVector3& hi, btTriangleCallback& callback) const {
     const QuantizedBounds quantized(*print_.bvh, lo, hi);
-    Walk([&](int i) { return quantized.Meet(nodes_[i]); }, callback);
+    Walk([&](const btQuantizedBvhNode& node, size_t) { return quantized.Meet(node); }, callback);
 }
 
 void MeshRayWalk::Report(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const {

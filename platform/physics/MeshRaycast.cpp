@@ -9,6 +9,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/MeshRayWalk.h"
+#include "platform/physics/RayBox.h"
 
 namespace engine {
 namespace {
@@ -76,24 +77,21 @@ void MeshRaycast::Walk(const btDbvtBroadphase& broadphase, const CastFilter& fil
     btVector3 direction = ray.m_rayToWorld - ray.m_rayFromWorld;
     direction.normalize();
     btVector3 inverse;
-    unsigned int signs[3];
-    for (int axis = 0; axis < 3; ++axis) {
+    for (int axis = 0; axis < 3; ++axis)
         inverse[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
-        signs[axis] = inverse[axis] < 0.0;
-    }
-    const btScalar lambdaMax = direction.dot(ray.m_rayToWorld - ray.m_rayFromWorld);
+    const RayBox box(ray.m_rayFromWorld, inverse, direction.dot(ray.m_rayToWorld - ray.m_rayFromWorld));
+    auto meets = [&box](const btDbvtNode* node) { return box.Meets(node->volume.Mins(), node->volume.Maxs()); };
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
+        if (!tree.m_root || !meets(tree.m_root)) continue;
         stack_.assign(1, tree.m_root);
         while (!stack_.empty()) {
             const btDbvtNode* node = stack_.back();
             stack_.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1.f;
-            if (!btRayAabb2(ray.m_rayFromWorld, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
             if (node->isinternal()) {
-                stack_.push_back(node->childs[0]);
-                stack_.push_back(node->childs[1]);
+                // Only the children the ray meets go on the stack, in the order both would: the
+                // same leaves come off it in the same order, and the others cost no trip through it.
+                for (const btDbvtNode* child : node->childs)
+                    if (meets(child)) stack_.push_back(child);
                 continue;
             }
             CastAt(*static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject),

@@ -153,8 +153,9 @@ bool TrackPath::WalkBlock(Search& search, std::size_t i, std::size_t seen, std::
     if (Apart(blocks_[i / kBlock], search.position) > search.bound) return Beyond(search, seen + run - 1, i + run - 1);
     for (std::size_t k = 0; k < run; ++k) {
         if (Beyond(search, seen + k, i + k)) return true;
-        search.sawHinted = search.sawHinted || i + k == search.hinted;
-        const Reach reach = ReachOf(i + k, search.position, search.hint, search.window);
+        const bool hinted = i + k == search.hinted;
+        search.sawHinted = search.sawHinted || hinted;
+        const Reach reach = hinted ? search.hintedReach : ReachOf(i + k, search.position, search.hint, search.window);
         if (reach.inWindow && reach.distance2 < search.best) {
             search.best = reach.distance2;
             search.bestAlong = reach.along;
@@ -164,12 +165,12 @@ bool TrackPath::WalkBlock(Search& search, std::size_t i, std::size_t seen, std::
 }
 
 std::pair<float, bool> TrackPath::Walk(const glm::vec3& position, float hint, float window, float bound,
-                                       std::size_t hinted) const {
+                                       std::size_t hinted, const Reach& hintedReach) const {
     const std::size_t segments = SegmentCount();
     // A driver asks every step near where it was: only the segments within the window of the
     // hint are looked at, from the one holding hint - window onwards.
     const bool whole = !(window < 0.5f * length_);
-    Search search{position, hint, window, bound, whole ? 0.0f : Wrap(hint - window), hinted, whole};
+    Search search{position, hint, window, bound, whole ? 0.0f : Wrap(hint - window), hinted, hintedReach, whole};
     std::size_t i = whole ? 0 : SegmentAt(search.from);
     for (std::size_t seen = 0; seen < segments;) {
         if (seen > 0 && i == 0 && closed_) search.lap += length_;
@@ -189,8 +190,8 @@ float TrackPath::ProjectNear(const glm::vec3& position, float hint, float window
     // is made again without a bound.
     const std::size_t hinted = SegmentAt(Wrap(hint));
     const Reach near = ReachOf(hinted, position, hint, window);
-    const auto [along, sawHinted] = Walk(position, hint, window, near.inWindow ? near.distance2 : kFar, hinted);
-    return Wrap(sawHinted ? along : Walk(position, hint, window, kFar, hinted).first);
+    const auto [along, sawHinted] = Walk(position, hint, window, near.inWindow ? near.distance2 : kFar, hinted, near);
+    return Wrap(sawHinted ? along : Walk(position, hint, window, kFar, hinted, near).first);
 }
 
 float TrackPath::Project(const glm::vec3& position) const {

@@ -47,22 +47,23 @@ private:
     /// far from the driver, and a group is passed over at the cost of one block.
     static constexpr std::size_t kGroup = 4;
     static constexpr std::size_t kGroupSpan = kBlock * kGroup;
-    /// One walk over a window: what it looks for, how far it has gone, the best point so far.
-    struct Search {
-        const glm::vec3& position;
-        float hint, window, bound, from;
-        std::size_t hinted;
-        bool whole;
-        float lap = 0.0f;  // a closed line's length once the walk has gone past its end
-        float best = std::numeric_limits<float>::max();
-        float bestAlong = 0.0f;
-        bool sawHinted = false;
-    };
     /// Where the point of a segment nearest to a position lies and how far it is from it.
     struct Reach {
         float along = 0.0f;
         float distance2 = 0.0f;  // horizontal, squared; only worked out within the window
         bool inWindow = false;
+    };
+    /// One walk over a window: what it looks for, how far it has gone, the best point so far.
+    struct Search {
+        const glm::vec3& position;
+        float hint, window, bound, from;
+        std::size_t hinted;
+        const Reach& hintedReach;  // worked out before the walk, which meets it again
+        bool whole;
+        float lap = 0.0f;  // a closed line's length once the walk has gone past its end
+        float best = std::numeric_limits<float>::max();
+        float bestAlong = 0.0f;
+        bool sawHinted = false;
     };
 
     float Wrap(float distance) const;
@@ -77,9 +78,10 @@ private:
     bool WalkGroup(Search& search, std::size_t i, std::size_t seen, std::size_t run) const;
     bool WalkBlock(Search& search, std::size_t i, std::size_t seen, std::size_t run) const;
     /// The nearest point within the window, from a walk over the window's segments that passes
-    /// over the blocks further than `bound` (squared metres); whether it looked at `hinted`.
-    std::pair<float, bool> Walk(const glm::vec3& position, float hint, float window, float bound,
-                                std::size_t hinted) const;
+    /// over the blocks further than `bound` (squared metres); whether it looked at `hinted`,
+    /// whose reach is `hintedReach`.
+    std::pair<float, bool> Walk(const glm::vec3& position, float hint, float window, float bound, std::size_t hinted,
+                                const Reach& hintedReach) const;
 
     std::vector<glm::vec3> points_;
     std::vector<float> along_;    // distance of each point from the first, metres
