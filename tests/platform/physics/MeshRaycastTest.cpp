@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/GridMesh.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -29,17 +30,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // Bumpy ground of cells x cells squares of `size` metres around the origin.
 std::shared_ptr<CollisionMesh> Bumps(int cells, float size, std::mt19937& random) {
     std::uniform_real_distribution<float> bump(-0.8f, 0.8f);
-    auto mesh = std::make_shared<CollisionMesh>();
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            mesh->vertices.emplace_back((x - cells / 2) * size, bump(random), (z - cells / 2) * size);
-    auto at = [&](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
-            mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
-        }
-    return mesh;
+    return test::GridMesh(cells, size, [&] { return bump(random); });
 }
 
 GameObject* Box(Scene& scene, const glm::vec3& at, const glm::vec3& size, int layer = 0) {

@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriangleCache.h"
+#include "tests/support/GridMesh.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -213,17 +214,7 @@ TEST_F(PhysicsTest, CastsHonourLayerMasksAndSkipTriggers) {
 
 // A floor of many small triangles, the way a track mesh arrives from a model.
 std::shared_ptr<CollisionMesh> GridFloor(int cells, float cellSize) {
-    auto mesh = std::make_shared<CollisionMesh>();
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            mesh->vertices.emplace_back((x - cells / 2) * cellSize, 0.0f, (z - cells / 2) * cellSize);
-    auto index = [&](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            mesh->indices.insert(mesh->indices.end(), {index(x, z), index(x, z + 1), index(x + 1, z)});
-            mesh->indices.insert(mesh->indices.end(), {index(x + 1, z), index(x, z + 1), index(x + 1, z + 1)});
-        }
-    return mesh;
+    return test::GridMesh(cells, cellSize, [] { return 0.0f; });
 }
 
 // Casts among the objects found once for a box give the nearest hit the whole world's cast
