@@ -18,7 +18,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/support/GridMesh.h"
+#include "tests/platform/physics/GridMesh.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

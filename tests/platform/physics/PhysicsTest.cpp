@@ -21,7 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TriangleCache.h"
-#include "tests/support/GridMesh.h"
+#include "tests/platform/physics/GridMesh.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
