@@ -155,12 +155,7 @@ void MeshRayWalk::Walk(Meets meets, btTriangleCallback& callback) const {
 // btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay for a ray without a box's extents (Bullet,
 // zlib licence), over the copied nodes and their unquantized bounds.
 void MeshRayWalk::Raycast(const btVector3& from, const btVector3& to, btTriangleCallback& callback) const {
-    btVector3 direction = to - from;
-    direction.normalize();
-    const btScalar lambdaMax = direction.dot(to - from);
-    for (int axis = 0; axis < 3; ++axis)
-        direction[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
-    const RayBox ray(from, direction, lambdaMax);
+    const RayBox ray = RayBox::Between(from, to);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);

@@ -74,12 +74,7 @@ std::optional<PhysicsHit> MeshRaycast::Raycast(PhysicsWorld& world, const glm::v
 // (a ray without a box's extents, whose zero extents leave the bounds as they are), and each
 // object met cast at as btSingleRayCallback::process casts.
 void MeshRaycast::Walk(const btDbvtBroadphase& broadphase, const CastFilter& filter, Ray& ray) {
-    btVector3 direction = ray.m_rayToWorld - ray.m_rayFromWorld;
-    direction.normalize();
-    btVector3 inverse;
-    for (int axis = 0; axis < 3; ++axis)
-        inverse[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
-    const RayBox box(ray.m_rayFromWorld, inverse, direction.dot(ray.m_rayToWorld - ray.m_rayFromWorld));
+    const RayBox box = RayBox::Between(ray.m_rayFromWorld, ray.m_rayToWorld);
     auto meets = [&box](const btDbvtNode* node) { return box.Meets(node->volume.Mins(), node->volume.Maxs()); };
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root || !meets(tree.m_root)) continue;

@@ -24,6 +24,18 @@ public:
           inverse_(_mm_loadu_ps(static_cast<const btScalar*>(inverse))),
           lambdaMax_(lambdaMax) {}
 
+    /// The ray from `from` to `to` as Bullet's ray tests set it up: the inverse of its unit
+    /// direction, and its length along that direction.
+    static RayBox Between(const btVector3& from, const btVector3& to) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        const btScalar lambdaMax = direction.dot(to - from);
+        for (int axis = 0; axis < 3; ++axis)
+            direction[axis] =
+                direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+        return RayBox(from, direction, lambdaMax);
+    }
+
     /// Whether the ray meets the box of corners `low` and `high`, as btRayAabb2 answers.
     bool Meets(const btVector3& low, const btVector3& high) const {
         const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(static_cast<const btScalar*>(low)), from_), inverse_);
