@@ -373,9 +373,7 @@ void Rigidbody::SyncToPhysics() {
 
 void Rigidbody::SyncFromPhysics() {
     if (!body_) return;
-    const glm::quat rotation = Rotation();
-    GetTransform().SetPositionAndRotation(bt::ToGlm(body_->getCenterOfMassPosition()) - rotation * centerOfMass_,
-                                          rotation);
+    GetTransform().SetPositionAndRotation(Position(), Rotation());  // the rotation is read once, then kept
 }
 
 }  // namespace engine
